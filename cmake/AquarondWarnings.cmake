@@ -1,0 +1,21 @@
+# Warning flags shared by every target of the project.
+function(aquarond_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                           -Wno-missing-field-initializers)
+endfunction()
+
+# Adds one GoogleTest program built from every source under a folder, with a CTest label.
+function(aquarond_test_folder name folder label)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  aquarond_warnings(${name})
+  target_link_libraries(${name} PRIVATE aquarond_core aquarond_testsupport GTest::gtest GTest::gtest_main GTest::gmock
+                        ${ARGN})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+                       PROPERTIES LABELS "${label}"
+                                  ENVIRONMENT "AQUAROND_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;QT_QPA_PLATFORM=offscreen")
+endfunction()
