@@ -1,0 +1,99 @@
+#pragma once
+/// Text files as the program keeps them: Windows-1252 bytes with CR LF line ends on disk, UTF-8
+/// in memory. TTextReader reads numbers in free format and lines; TTextWriter collects lines and
+/// saves them atomically.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace aquarond {
+
+/// UTF-8 text of Windows-1252 bytes. The five bytes without a character (0x81, 0x8D, 0x8F,
+/// 0x90, 0x9D) become the control characters of the same number, so every byte round-trips.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+/// Windows-1252 bytes of UTF-8 text; a character without a byte, and every byte of a damaged
+/// UTF-8 sequence, becomes "?".
+std::string Utf8ToCp1252(std::string_view text);
+
+/// Writes bytes to path without ever leaving a half-written file: the bytes go to a new
+/// temporary file in the same folder, which is then renamed over path. On any failure the
+/// temporary file is removed, an existing file at path is left as it was, and a TFileError
+/// naming path is thrown ("File access denied", or "Disk is full" when the disk ran out).
+void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+/// Reads a whole text file at once and hands it out in free format: numbers separated by
+/// blanks (space, tab) and line ends, and lines. CR LF and LF both end a line; a CR just before
+/// a line end or at the end of the file is dropped. Lines are numbered from 1. Failures throw
+/// TFileError naming the file and the line: "Invalid numeric input" where a number was expected
+/// and something else stands, "End of file not expected" when the file ends before a number.
+class TTextReader {
+public:
+  /// Reads the file at path; throws TFileError "File not found" when it does not exist and
+  /// "File access denied" when it cannot be read. The file's name in messages is path as given.
+  explicit TTextReader(const std::filesystem::path& path);
+
+  /// A reader of bytes already in memory (Windows-1252), named displayName in messages.
+  static TTextReader FromBytes(std::string_view bytes, std::string displayName);
+
+  /// The next integer: skips blanks and line ends, then reads one blank-delimited word.
+  int ReadInt();
+  /// The next real number, as ReadInt; "nan" and "inf" are not numbers.
+  double ReadDouble();
+  /// The rest of the current line (without its line end); moves to the start of the next line.
+  /// At the end of the file answers "".
+  std::string ReadLine();
+  /// Moves to the start of the next line (nothing at the end of the file).
+  void SkipLine();
+  /// Up to count characters of the current line, fewer where the line ends first.
+  std::string ReadChars(std::size_t count);
+
+  /// True at a line end or at the end of the file; blanks before it count as text.
+  bool AtLineEnd() const;
+  /// Skips blanks, then answers AtLineEnd().
+  bool SeekLineEnd();
+  /// True when nothing is left to read.
+  bool AtEnd() const;
+  /// Skips blanks and line ends, then answers AtEnd().
+  bool SeekEnd();
+
+  /// 1-based line of the read position; at the end of the file the last line (1 when empty).
+  int LineNumber() const { return line_; }
+  /// The file's name as used in messages.
+  const std::string& FileName() const { return fileName_; }
+
+private:
+  TTextReader() = default;
+  void Load(std::string_view bytes);
+  /// Skips blanks and line ends, then answers the next blank-delimited word; throws at the end.
+  std::string_view NextWord();
+  [[noreturn]] void ThrowInvalidNumber() const;
+
+  std::string fileName_;
+  std::string text_;      ///< UTF-8, every line end a single '\n'
+  std::size_t pos_ = 0;   ///< read position in text_
+  int line_ = 1;          ///< 1-based line of pos_
+  int lastLine_ = 1;      ///< number of the last line in text_
+};
+
+/// Collects the lines of a text file in memory and saves them as Windows-1252 with CR LF after
+/// every line.
+class TTextWriter {
+public:
+  /// Appends one line (UTF-8, without a line end).
+  void WriteLine(std::string_view line);
+  /// Number of lines written so far.
+  std::size_t LineCount() const { return lineCount_; }
+  /// The file's bytes: every line in Windows-1252 followed by CR LF.
+  const std::string& Text() const { return bytes_; }
+  /// Saves Text() to path with SaveBytesAtomic.
+  void SaveAtomic(const std::filesystem::path& path) const;
+
+private:
+  std::string bytes_;
+  std::size_t lineCount_ = 0;
+};
+
+}  // namespace aquarond
