@@ -14,7 +14,7 @@ function(aquarond_test_folder name folder label)
   aquarond_warnings(${name})
   target_link_libraries(${name} PRIVATE aquarond_core aquarond_testsupport GTest::gtest GTest::gtest_main GTest::gmock
                         ${ARGN})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
                        WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
                        PROPERTIES LABELS "${label}"
                                   ENVIRONMENT "AQUAROND_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;QT_QPA_PLATFORM=offscreen")
