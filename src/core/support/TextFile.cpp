@@ -1,11 +1,13 @@
 #include "support/TextFile.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -29,18 +31,22 @@ char32_t CodePointOf(unsigned char byte) {
   return (byte >= 0x80 && byte < 0xA0) ? HighControlRange[byte - 0x80] : char32_t{byte};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+/// Writes the UTF-8 bytes of c (below U+10000: Windows-1252 has nothing beyond) to out;
+/// answers their number, 1 to 3.
+std::size_t EncodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    // Windows-1252 has nothing beyond the Basic Multilingual Plane.
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
 }
 
 /// The Windows-1252 byte of a character, or '?' when it has none.
@@ -83,6 +89,21 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& c) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+/// True when one of count bytes from data is 0x80 or above; eight bytes at a time.
+bool HasHighByte(const char* data, std::size_t count) {
+  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+  std::size_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data + k, 8);
+    if ((word & HighBits) != 0) return true;
+  }
+  for (; k < count; ++k) {
+    if (static_cast<unsigned char>(data[k]) >= 0x80) return true;
+  }
+  return false;
+}
+
 /// A name for a new temporary file beside target; differs from call to call.
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, unsigned attempt) {
   static std::atomic<std::uint64_t> counter{0};
@@ -104,11 +125,8 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   out.reserve(bytes.size() + bytes.size() / 8);
   for (char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
-    if (b < 0x80) {
-      out.push_back(byte);
-    } else {
-      AppendUtf8(out, CodePointOf(b));
-    }
+    char encoded[3];
+    out.append(encoded, EncodeUtf8(CodePointOf(b), encoded));
   }
   return out;
 }
@@ -177,44 +195,74 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes) 
 TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.string()) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw TFileError("File not found", fileName_, 0);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr || std::filesystem::is_directory(path, ec)) {
-    if (file != nullptr) std::fclose(file);
-    throw TFileError("File access denied", fileName_, 0);
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::FILE* file = ec ? nullptr : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw TFileError("File access denied", fileName_, 0);
+  // One read of the whole file; a file that grew meanwhile is read on to its end.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
+  if (count == bytes.size()) {
+    char chunk[4096];
+    for (std::size_t more = 0; (more = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, more);
+  } else {
+    bytes.resize(count);
   }
-  std::string bytes;
-  std::array<char, 65536> chunk{};
-  std::size_t count = 0;
-  while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) bytes.append(chunk.data(), count);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) throw TFileError("File access denied", fileName_, 0);
-  Load(bytes);
+  Load(std::move(bytes));
 }
 
 TTextReader TTextReader::FromBytes(std::string_view bytes, std::string displayName) {
   TTextReader reader;
   reader.fileName_ = std::move(displayName);
-  reader.Load(bytes);
+  reader.Load(std::string(bytes));
   return reader;
 }
 
-void TTextReader::Load(std::string_view bytes) {
-  text_.clear();
-  text_.reserve(bytes.size() + bytes.size() / 16);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == '\r' && (i + 1 == bytes.size() || bytes[i + 1] == '\n')) continue;
-    if (b < 0x80) {
-      text_.push_back(static_cast<char>(b));
-    } else {
-      AppendUtf8(text_, CodePointOf(b));
+void TTextReader::Load(std::string bytes) {
+  // Converted in place, so a large file occupies one buffer only.
+  text_ = std::move(bytes);
+  // Forward: drop the CR of every line end (and one at the very end), count the extra bytes the
+  // characters from 0x80 on need in UTF-8.
+  char* const data = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t kept = 0;
+  std::size_t extra = 0;
+  for (std::size_t i = 0; i < size;) {
+    // The run up to the next CR moves as a block; its bytes from 0x80 on are only counted.
+    const void* cr = std::memchr(data + i, '\r', size - i);
+    const std::size_t runEnd = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
+    if (HasHighByte(data + i, runEnd - i)) {
+      for (std::size_t k = i; k < runEnd; ++k) {
+        const auto b = static_cast<unsigned char>(data[k]);
+        char encoded[3];
+        if (b >= 0x80) extra += EncodeUtf8(CodePointOf(b), encoded) - 1;
+      }
+    }
+    if (kept != i) std::memmove(data + kept, data + i, runEnd - i);
+    kept += runEnd - i;
+    i = runEnd;
+    if (i < size) {
+      // A CR: dropped when it ends a line or the file, otherwise text.
+      if (i + 1 < size && data[i + 1] != '\n') data[kept++] = '\r';
+      ++i;
     }
   }
-  // A line end at the very end of the text closes the last line rather than opening a new one.
-  lastLine_ = 1;
-  for (std::size_t i = 0; i + 1 < text_.size(); ++i) {
-    if (text_[i] == '\n') ++lastLine_;
+  text_.resize(kept + extra);
+  // Backward: widen those characters, from the end so nothing is overwritten before it is read.
+  std::size_t to = kept + extra;
+  for (std::size_t from = kept; extra > 0 && from-- > 0;) {
+    const auto b = static_cast<unsigned char>(text_[from]);
+    if (b < 0x80) {
+      text_[--to] = static_cast<char>(b);
+      continue;
+    }
+    char encoded[3];
+    const std::size_t length = EncodeUtf8(CodePointOf(b), encoded);
+    to -= length;
+    std::copy(encoded, encoded + length, text_.begin() + static_cast<std::ptrdiff_t>(to));
+    extra -= length - 1;
   }
   pos_ = 0;
   line_ = 1;
@@ -225,7 +273,7 @@ std::string_view TTextReader::NextWord() {
     const char c = text_[pos_];
     if (c == '\n') {
       ++pos_;
-      if (line_ < lastLine_) ++line_;
+      if (pos_ < text_.size()) ++line_;  // the line end closing the text opens no line
     } else if (IsBlank(c)) {
       ++pos_;
     } else {
@@ -269,7 +317,7 @@ void TTextReader::SkipLine() {
     return;
   }
   pos_ = end + 1;
-  if (line_ < lastLine_) ++line_;
+  if (pos_ < text_.size()) ++line_;
 }
 
 std::string TTextReader::ReadChars(std::size_t count) {
@@ -293,8 +341,8 @@ bool TTextReader::AtEnd() const { return pos_ >= text_.size(); }
 
 bool TTextReader::SeekEnd() {
   while (pos_ < text_.size() && (IsBlank(text_[pos_]) || text_[pos_] == '\n')) {
-    if (text_[pos_] == '\n' && line_ < lastLine_) ++line_;
     ++pos_;
+    if (text_[pos_ - 1] == '\n' && pos_ < text_.size()) ++line_;
   }
   return AtEnd();
 }

@@ -66,7 +66,8 @@ public:
 
 private:
   TTextReader() = default;
-  void Load(std::string_view bytes);
+  /// Takes the file's bytes as the text: line ends to '\n', Windows-1252 to UTF-8.
+  void Load(std::string bytes);
   /// Skips blanks and line ends, then answers the next blank-delimited word; throws at the end.
   std::string_view NextWord();
   [[noreturn]] void ThrowInvalidNumber() const;
@@ -75,7 +76,6 @@ private:
   std::string text_;      ///< UTF-8, every line end a single '\n'
   std::size_t pos_ = 0;   ///< read position in text_
   int line_ = 1;          ///< 1-based line of pos_
-  int lastLine_ = 1;      ///< number of the last line in text_
 };
 
 /// Collects the lines of a text file in memory and saves them as Windows-1252 with CR LF after
