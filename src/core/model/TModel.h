@@ -100,20 +100,23 @@ public:
   bool EnsureDataSet(int kind, int index);
 
   // --- nodes -------------------------------------------------------------------------------
-  /// Creates node number position and stores it at that position without renumbering: either
-  /// position NodeCount + 1 (appended) or a position 1 .. NodeCount, whose old node is
-  /// destroyed. The node gets L + 1 layer records, the optional lists that exist and, when
-  /// appended, a slot in every top-system list. Throws "To many nodes" beyond MaxNodes and "No
-  /// access to node <position>" for other positions. Used while building a network in order.
+  /// Creates node number position at the end of Nodes (position must be NodeCount + 1: a
+  /// network is built in order) with L + 1 zeroed layer records, the optional lists that exist
+  /// and a slot in every top-system list. Drops the undo snapshot. Throws "To many nodes" when
+  /// the model holds MaxNodes and "No access to node <position>" for any other position.
   Tnode& CreateNode(int position);
+  /// CreateNode(NodeCount + 1).
+  Tnode& AppendNode() { return CreateNode(NodeCount() + 1); }
   /// Inserts a new node at position 1 .. NodeCount + 1; the nodes behind it are renumbered
   /// (+1) and the top-system lists shifted. Drops the undo snapshot. Throws as CreateNode.
   Tnode& InsertNode(int position);
   /// Destroys node position (1 .. NodeCount; others ignored), renumbers the nodes behind it
   /// (-1), moves CurrentNode down when at or behind it, removes its top-system slot, drops the
-  /// undo snapshot and marks the network modified. The caller removes its connections first.
+  /// undo snapshot and marks the network modified. The caller removes its connections first
+  /// (and adjusts ElementCount); any reference left in a neighbour list is removed here.
   void DeleteNode(int position);
-  /// Destroys nodes n + 1 .. NodeCount; drops the undo snapshot.
+  /// Destroys nodes n + 1 .. NodeCount (removing them from the lists of their neighbours and
+  /// their top-system slots); drops the undo snapshot.
   void TruncateNodes(int n);
   /// Sets every node's Number to its position.
   void RenumberNodes();
@@ -183,7 +186,8 @@ public:
   double NodeShare(int a) const;
   /// For a marked node half the summed distance to its marked neighbours, m; else 0.
   double MarkedLineHalfLength(int a) const;
-  /// Angle at q from the direction q -> p to q -> r, radians in [0, 2 pi).
+  /// Angle at q between the directions q -> p and q -> r, radians in [0, 2 pi), measured
+  /// clockwise from q -> p (Direction(cross, dot) of the two vectors).
   double AngleAt(int p, int q, int r) const;
   /// Value at (x, y) interpolated from the values at the corners of triangle a, b, c, weighted
   /// by the signed areas of the sub-triangles opposite each corner. 0 for a degenerate triangle.
@@ -287,7 +291,8 @@ public:
 
 private:
   Tnode& AdoptNode(std::unique_ptr<Tnode> node);
-  void DestroyNode(Tnode* node);
+  /// Frees nodes already taken out of Nodes and removes every reference to them.
+  void DestroyNodes(const std::vector<Tnode*>& gone);
   void PrepareNewNode(Tnode& node) const;
   void TellRegisterUntitled(const TFileRef& file) const;
   void TellUnregister(TFileKind kind, int number) const;
