@@ -24,7 +24,6 @@ std::string_view WithoutPlus(std::string_view text) {
 bool IsUnderflow(std::string_view text) {
   std::size_t pos = 0;
   if (pos < text.size() && text[pos] == '-') ++pos;
-  long long leadPower = 0;  // power of ten of the first non-zero digit
   bool seenNonZero = false;
   bool afterPoint = false;
   long long integerDigits = 0;
@@ -46,7 +45,8 @@ bool IsUnderflow(std::string_view text) {
       break;
     }
   }
-  leadPower = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
+  // Power of ten of the first non-zero digit (a zero mantissa never overflows or underflows here).
+  const long long leadPower = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
   long long exponent = 0;
   if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
     ++pos;
@@ -74,8 +74,8 @@ bool ParseInteger(std::string_view text, Int& value) {
 /// Pads text with blanks to |width| characters: on the left for a positive width, on the right
 /// for a negative one, as printf's field width does.
 std::string Pad(std::string text, int width) {
-  std::size_t wanted = width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width))
-                                 : static_cast<std::size_t>(width);
+  std::size_t wanted =
+      width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width)) : static_cast<std::size_t>(width);
   if (text.size() >= wanted) return text;
   if (width < 0) {
     text.append(wanted - text.size(), ' ');
@@ -113,15 +113,21 @@ bool ParseDouble(std::string_view text, double& value) {
   return true;
 }
 
-bool ParseInt(std::string_view text, int& value) { return ParseInteger(text, value); }
+bool ParseInt(std::string_view text, int& value) {
+  return ParseInteger(text, value);
+}
 
-bool ParseInt(std::string_view text, long long& value) { return ParseInteger(text, value); }
+bool ParseInt(std::string_view text, long long& value) {
+  return ParseInteger(text, value);
+}
 
 std::string FormatFixed(double x, int decimals) {
   return ToChars(x, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
 }
 
-std::string FormatFixedWidth(double x, int width, int decimals) { return Pad(FormatFixed(x, decimals), width); }
+std::string FormatFixedWidth(double x, int width, int decimals) {
+  return Pad(FormatFixed(x, decimals), width);
+}
 
 std::string FormatInt(long long value, int width) {
   std::array<char, 24> buffer{};

@@ -30,7 +30,7 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 /// TFileError naming the file and the line: "Invalid numeric input" where a number was expected
 /// and something else stands, "End of file not expected" when the file ends before a number.
 class TTextReader {
-public:
+ public:
   /// Reads the file at path; throws TFileError "File not found" when it does not exist and
   /// "File access denied" when it cannot be read. The file's name in messages is path as given.
   explicit TTextReader(const std::filesystem::path& path);
@@ -64,7 +64,7 @@ public:
   /// The file's name as used in messages.
   const std::string& FileName() const { return fileName_; }
 
-private:
+ private:
   TTextReader() = default;
   /// Takes the file's bytes as the text: line ends to '\n', Windows-1252 to UTF-8.
   void Load(std::string bytes);
@@ -73,15 +73,15 @@ private:
   [[noreturn]] void ThrowInvalidNumber() const;
 
   std::string fileName_;
-  std::string text_;      ///< UTF-8, every line end a single '\n'
-  std::size_t pos_ = 0;   ///< read position in text_
-  int line_ = 1;          ///< 1-based line of pos_
+  std::string text_;     ///< UTF-8, every line end a single '\n'
+  std::size_t pos_ = 0;  ///< read position in text_
+  int line_ = 1;         ///< 1-based line of pos_
 };
 
 /// Collects the lines of a text file in memory and saves them as Windows-1252 with CR LF after
 /// every line.
 class TTextWriter {
-public:
+ public:
   /// Appends one line (UTF-8, without a line end).
   void WriteLine(std::string_view line);
   /// Number of lines written so far.
@@ -91,7 +91,7 @@ public:
   /// Saves Text() to path with SaveBytesAtomic.
   void SaveAtomic(const std::filesystem::path& path) const;
 
-private:
+ private:
   std::string bytes_;
   std::size_t lineCount_ = 0;
 };

@@ -1,9 +1,11 @@
-#include "support/NumberFormat.h"
-
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+
+#include "support/NumberFormat.h"
+#include "support/NumberText.h"
 
 namespace aquarond {
 namespace {
@@ -135,24 +137,55 @@ TEST(NumberFormat, HeadDigitsFollowTheErrorCriterion) {
   };
   const double head = 12.345678912345678;
   const Row rows[] = {
-      {0.0001, 12.3456789, "12.34568"},
-      {0.0001, 0.5, "0.5"},
-      {0.0001, 123456789.0, "1.2345E8"},
-      {0.0001, -head, "-12.3457"},
-      {0.0001, head, "12.34568"},
-      {2.0000001e-5, head, "12.34568"},
-      {2e-5, head, "12.345679"},
-      {2e-6, head, "12.3456789"},
-      {2e-7, head, "12.34567891"},
-      {2e-8, head, "12.345678912"},
-      {3e-9, head, "12.345678912"},
-      {2e-9, head, "12.3456789123"},
-      {1e-15, head, "12.3456789123"},
-      {2e-9, 1e-11, "1.0000000E-11"},
+      {0.0001, 12.3456789, "12.34568"}, {0.0001, 0.5, "0.5"},           {0.0001, 123456789.0, "1.2345E8"},
+      {0.0001, -head, "-12.3457"},      {0.0001, head, "12.34568"},     {2.0000001e-5, head, "12.34568"},
+      {2e-5, head, "12.345679"},        {2e-6, head, "12.3456789"},     {2e-7, head, "12.34567891"},
+      {2e-8, head, "12.345678912"},     {3e-9, head, "12.345678912"},   {2e-9, head, "12.3456789123"},
+      {1e-15, head, "12.3456789123"},   {2e-9, 1e-11, "1.0000000E-11"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Exact(row.x) + " criterion " + Exact(row.criterion));
     EXPECT_EQ(FormatHead(row.x, row.criterion), row.expected);
+  }
+}
+
+// Digits of the mantissa of a number text from the first non-zero one on.
+int SignificantDigits(const std::string& text) {
+  int count = 0;
+  for (char c : text.substr(0, text.find('E'))) {
+    if (c >= '1' && c <= '9')
+      ++count;
+    else if (c == '0' && count > 0)
+      ++count;
+  }
+  return count;
+}
+
+// Whatever the value, the text fits its field, reads back as a number and keeps its digits:
+// every writer relies on this when a file is read again.
+TEST(NumberFormat, TextsFitAndReadBack) {
+  for (int step = 0; step <= 2400; ++step) {
+    const double magnitude = std::pow(10.0, -12.0 + step / 100.0) * (1.0 + 0.0123456789 * (step % 7));
+    for (double x : {magnitude, -magnitude}) {
+      SCOPED_TRACE(Exact(x));
+      const std::string compact = FormatCompact(x);
+      double back = 0.0;
+      ASSERT_TRUE(ParseDouble(compact, back)) << compact;
+      EXPECT_LE(compact.size(), x < 0 ? 11U : 10U) << compact;
+      // Fixed-point keeps about seven significant digits; the shortened mantissas at least four.
+      const bool fixedPoint = compact.find('E') == std::string::npos;
+      EXPECT_LE(std::fabs(back - x), std::fabs(x) * (fixedPoint ? 2e-6 : 1e-3)) << compact;
+
+      for (double criterion : {1e-4, 1e-6, 1e-9}) {
+        const std::string head = FormatHead(x, criterion);
+        const std::size_t field = criterion > 2e-5 ? 8 : criterion > 2e-7 ? 10 : 13;
+        ASSERT_TRUE(ParseDouble(head, back)) << head;
+        EXPECT_LE(head.size(), field) << head;
+        // As many correct digits as the text shows: a negative value with a two-digit exponent
+        // has only two left in eight characters ("-1.0E-12").
+        EXPECT_LE(std::fabs(back - x), std::fabs(x) * std::pow(10.0, 1 - SignificantDigits(head))) << head;
+      }
+    }
   }
 }
 

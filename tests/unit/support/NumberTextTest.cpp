@@ -1,5 +1,3 @@
-#include "support/NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +7,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "support/NumberText.h"
 
 namespace aquarond {
 namespace {
@@ -31,10 +31,31 @@ std::string Trace(double x, const char* what, int count) {
   return CFormat("%.*g", 17, x) + " " + what + " " + std::to_string(count);
 }
 
-const std::vector<double> Values = {
-    0.0,      -0.0,        1.0,     -1.0,      0.125,   0.375,    -0.125,    2.5,      -2.5,
-    0.5,      1.5,         2.675,   9.995,     0.05,    0.1,      123456.789, -123456.789, 1e15 + 0.3,
-    1e-300,   5e-324,      1e22,    1e300,     std::numeric_limits<double>::max(), 999999.95, 0.000123456};
+const std::vector<double> Values = {0.0,
+                                    -0.0,
+                                    1.0,
+                                    -1.0,
+                                    0.125,
+                                    0.375,
+                                    -0.125,
+                                    2.5,
+                                    -2.5,
+                                    0.5,
+                                    1.5,
+                                    2.675,
+                                    9.995,
+                                    0.05,
+                                    0.1,
+                                    123456.789,
+                                    -123456.789,
+                                    1e15 + 0.3,
+                                    1e-300,
+                                    5e-324,
+                                    1e22,
+                                    1e300,
+                                    std::numeric_limits<double>::max(),
+                                    999999.95,
+                                    0.000123456};
 
 TEST(NumberText, FixedEqualsPrintf) {
   for (double x : Values) {
@@ -55,8 +76,8 @@ TEST(NumberText, FixedRoundsTheExactBinaryValueWithTiesToEven) {
     const char* expected;
   };
   const Row rows[] = {
-      {0.125, 2, "0.12"}, {0.375, 2, "0.38"}, {2.5, 0, "2"},   {3.5, 0, "4"},        {-2.5, 0, "-2"},
-      {2.675, 2, "2.67"},  // 2.675 is stored a little below the half
+      {0.125, 2, "0.12"}, {0.375, 2, "0.38"},   {2.5, 0, "2"}, {3.5, 0, "4"},
+      {-2.5, 0, "-2"},    {2.675, 2, "2.67"},  // 2.675 is stored a little below the half
       {-0.0, 2, "-0.00"}, {1e-300, 3, "0.000"}, {0.5, 0, "0"}, {1.5, -1, "2"},
   };
   for (const Row& row : rows) {
@@ -95,17 +116,36 @@ TEST(NumberText, ParseDoubleTakesWholeFiniteTokensOnly) {
   };
   const double untouched = -77.0;
   const Row rows[] = {
-      {"12", true, 12.0},          {"-3.5", true, -3.5},       {"+.5", true, 0.5},
-      {"5.", true, 5.0},           {"1.5E+03", true, 1500.0},  {"1e-5", true, 1e-5},
-      {"-0", true, -0.0},          {"4.9e-324", true, 4.9e-324},
-      {"1e-400", true, 0.0},       {"-0.0001e-400", true, -0.0},  // below the smallest double: zero
-      {"", false, untouched},      {".", false, untouched},    {"+", false, untouched},
-      {"-", false, untouched},     {"+-1", false, untouched},  {"--1", false, untouched},
-      {" 5", false, untouched},    {"5 ", false, untouched},   {"1,5", false, untouched},
-      {"1e", false, untouched},    {"1e+", false, untouched},  {"1d3", false, untouched},
-      {"0x10", false, untouched},  {"nan", false, untouched},  {"inf", false, untouched},
-      {"-inf", false, untouched},  {"infinity", false, untouched},
-      {"1e400", false, untouched}, {"-1e309", false, untouched}, {"12abc", false, untouched},
+      {"12", true, 12.0},
+      {"-3.5", true, -3.5},
+      {"+.5", true, 0.5},
+      {"5.", true, 5.0},
+      {"1.5E+03", true, 1500.0},
+      {"1e-5", true, 1e-5},
+      {"-0", true, -0.0},
+      {"4.9e-324", true, 4.9e-324},
+      {"1e-400", true, 0.0},
+      {"-0.0001e-400", true, -0.0},  // below the smallest double: zero
+      {"", false, untouched},
+      {".", false, untouched},
+      {"+", false, untouched},
+      {"-", false, untouched},
+      {"+-1", false, untouched},
+      {"--1", false, untouched},
+      {" 5", false, untouched},
+      {"5 ", false, untouched},
+      {"1,5", false, untouched},
+      {"1e", false, untouched},
+      {"1e+", false, untouched},
+      {"1d3", false, untouched},
+      {"0x10", false, untouched},
+      {"nan", false, untouched},
+      {"inf", false, untouched},
+      {"-inf", false, untouched},
+      {"infinity", false, untouched},
+      {"1e400", false, untouched},
+      {"-1e309", false, untouched},
+      {"12abc", false, untouched},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("\"") + row.text + "\"");
@@ -123,10 +163,21 @@ TEST(NumberText, ParseIntTakesWholeTokensInRange) {
     int value;
   };
   const Row rows[] = {
-      {"42", true, 42},       {"-7", true, -7},         {"+3", true, 3},          {"007", true, 7},
-      {"-2147483648", true, INT_MIN},                   {"2147483648", false, 99}, {"", false, 99},
-      {"+", false, 99},       {"-", false, 99},         {"+-3", false, 99},       {"3.0", false, 99},
-      {"1e3", false, 99},     {" 3", false, 99},        {"3 ", false, 99},        {"0x10", false, 99},
+      {"42", true, 42},
+      {"-7", true, -7},
+      {"+3", true, 3},
+      {"007", true, 7},
+      {"-2147483648", true, INT_MIN},
+      {"2147483648", false, 99},
+      {"", false, 99},
+      {"+", false, 99},
+      {"-", false, 99},
+      {"+-3", false, 99},
+      {"3.0", false, 99},
+      {"1e3", false, 99},
+      {" 3", false, 99},
+      {"3 ", false, 99},
+      {"0x10", false, 99},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("\"") + row.text + "\"");

@@ -1,5 +1,3 @@
-#include "support/TextFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "TestSupport.h"
 #include "support/Errors.h"
 #include "support/NumberText.h"
+#include "support/TextFile.h"
 
 namespace aquarond {
 namespace {
@@ -192,8 +191,8 @@ TEST(Cp1252, ConvertsBothWays) {
     std::string utf8;
   };
   const Row rows[] = {
-      {"m\xB2/d", "m²/d"}, {"m\xB3", "m³"},          {"\x80", "€"},   {"\xE9\xFF", "éÿ"},
-      {"\x9F", "Ÿ"},        {"\x81\x9D", "\xC2\x81\xC2\x9D"},  // unassigned bytes keep their number
+      {"m\xB2/d", "m²/d"}, {"m\xB3", "m³"}, {"\x80", "€"},
+      {"\xE9\xFF", "éÿ"},  {"\x9F", "Ÿ"},   {"\x81\x9D", "\xC2\x81\xC2\x9D"},  // unassigned bytes keep their number
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.utf8);
@@ -212,9 +211,15 @@ TEST(Cp1252, UnrepresentableTextBecomesQuestionMarks) {
     std::string bytes;
   };
   const Row rows[] = {
-      {"Greek", "kD \xCE\xA9", "kD ?"},          {"outside the plane", "\xF0\x9F\x98\x80!", "?!"},
-      {"U+0080", "\xC2\x80", "?"},               {"stray byte", "a\xFF" "b", "a?b"},
-      {"cut sequence", "\xC3", "?"},             {"overlong", "\xC0\xAF", "??"},
+      {"Greek", "kD \xCE\xA9", "kD ?"},
+      {"outside the plane", "\xF0\x9F\x98\x80!", "?!"},
+      {"U+0080", "\xC2\x80", "?"},
+      {"stray byte",
+       "a\xFF"
+       "b",
+       "a?b"},
+      {"cut sequence", "\xC3", "?"},
+      {"overlong", "\xC0\xAF", "??"},
       {"surrogate", "\xED\xA0\x80", "???"},
   };
   for (const Row& row : rows) {
