@@ -19,7 +19,8 @@ class TFileError : public TAquarondError {
 public:
   /// message: the complete text shown to the user.
   explicit TFileError(const std::string& message) : TAquarondError(message) {}
-  /// Builds "<what> in file <fileName>, line <line>" (line omitted when 0).
+  /// Builds "<what> in file <fileName>, line <line>"; without a line (0) "<what>" and, on the
+  /// next line, "[<fileName>]", the form of the common file-error messages.
   TFileError(const std::string& what, const std::string& fileName, int line)
       : TAquarondError(Compose(what, fileName, line)), fileName_(fileName), line_(line), what_(what) {}
 
@@ -29,9 +30,9 @@ public:
 
   static std::string Compose(const std::string& what, const std::string& fileName, int line) {
     std::string text = what;
-    if (!fileName.empty()) text += " in file " + fileName;
-    if (line > 0) text += ", line " + std::to_string(line);
-    return text;
+    if (fileName.empty()) return text;
+    if (line > 0) return text + " in file " + fileName + ", line " + std::to_string(line);
+    return text + "\n[" + fileName + "]";
   }
 
 private:

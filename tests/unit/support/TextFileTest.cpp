@@ -174,14 +174,14 @@ TEST(TextReader, OpenFailures) {
     TTextReader reader(missing);
     ADD_FAILURE() << "opened a missing file";
   } catch (const TFileError& error) {
-    EXPECT_EQ(std::string(error.what()), "File not found in file " + missing.string());
+    EXPECT_EQ(std::string(error.what()), "File not found\n[" + missing.string() + "]");
     EXPECT_EQ(error.Reason(), "File not found");
   }
   try {
     TTextReader reader(dir.Path());
     ADD_FAILURE() << "read a directory";
   } catch (const TFileError& error) {
-    EXPECT_EQ(std::string(error.what()), "File access denied in file " + dir.Path().string());
+    EXPECT_EQ(std::string(error.what()), "File access denied\n[" + dir.Path().string() + "]");
   }
 }
 
@@ -288,7 +288,7 @@ TEST(TextWriter, FailedSaveLeavesEverythingAsItWas) {
       SaveBytesAtomic(target, "new text");
       ADD_FAILURE() << "saved";
     } catch (const TFileError& error) {
-      EXPECT_EQ(std::string(error.what()), "File access denied in file " + target.string());
+      EXPECT_EQ(std::string(error.what()), "File access denied\n[" + target.string() + "]");
       EXPECT_EQ(error.FileName(), target.string());
     }
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"empty", "full", "plain.txt"}));

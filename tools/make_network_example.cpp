@@ -1,0 +1,93 @@
+// Writes examples/rectangle/rectangle.fen: a triangulated rectangle of 21 x 11 nodes, 2000 m by
+// 1000 m, as the mesh generator would leave it (four corner input points, one quadrilateral).
+// Usage: make_network_example <output.fen>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "files/NetworkFile.h"
+#include "model/TModel.h"
+#include "model/Triangles.h"
+#include "support/Errors.h"
+#include "support/NumberText.h"
+
+using namespace aquarond;
+
+namespace {
+
+constexpr int Columns = 21;
+constexpr int Rows = 11;
+constexpr double Spacing = 100.0;  // m
+
+int NodeAt(int column, int row) { return row * Columns + column + 1; }
+
+void Connect(TModel& model, int a, int b) {
+  model.Node(a)->Neighbours.Add(model.Node(b));
+  model.Node(b)->Neighbours.Add(model.Node(a));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_network_example <output.fen>\n";
+    return 2;
+  }
+  TModel model;
+  model.CreateAquifers(1);
+  for (int row = 0; row < Rows; ++row) {
+    for (int column = 0; column < Columns; ++column) {
+      Tnode& node = model.AppendNode();
+      node.X = column * Spacing;
+      node.Y = row * Spacing;
+      node.SetBoundary(row == 0 || row == Rows - 1 || column == 0 || column == Columns - 1);
+    }
+  }
+  // Each square is split along the diagonal that alternates, so the mesh has no preferred direction.
+  for (int row = 0; row < Rows; ++row) {
+    for (int column = 0; column < Columns; ++column) {
+      if (column + 1 < Columns) Connect(model, NodeAt(column, row), NodeAt(column + 1, row));
+      if (row + 1 < Rows) Connect(model, NodeAt(column, row), NodeAt(column, row + 1));
+      if (column + 1 < Columns && row + 1 < Rows) {
+        if ((column + row) % 2 == 0) {
+          Connect(model, NodeAt(column, row), NodeAt(column + 1, row + 1));
+        } else {
+          Connect(model, NodeAt(column + 1, row), NodeAt(column, row + 1));
+        }
+      }
+    }
+  }
+  if (!model.OrderAllNeighbours().empty()) {
+    std::cerr << "the rectangle has nodes that cannot be ordered\n";
+    return 1;
+  }
+  model.ElementCount = CountTriangles(model.Nodes);
+  model.ComputeExtent();
+  model.Header[1] = "Example: a rectangle of 2000 m by 1000 m";
+
+  const std::vector<int> corners{NodeAt(0, 0), NodeAt(Columns - 1, 0), NodeAt(Columns - 1, Rows - 1),
+                                 NodeAt(0, Rows - 1)};
+  TNetworkFileInfo info;
+  info.GeneratorType = 4;
+  info.Section = 3;
+  info.A = 1;  // one quadrilateral
+  info.B = 0;
+  info.C = static_cast<int>(corners.size());
+  std::vector<int> inputPointOfNode(static_cast<std::size_t>(model.NodeCount()), 0);
+  for (std::size_t p = 0; p < corners.size(); ++p) {
+    const Tnode& node = *model.Node(corners[p]);
+    info.GeneratorLines.push_back(FormatFixedWidth(node.X, 11, 3) + " " + FormatFixedWidth(node.Y, 11, 3) + " " +
+                                  FormatFixedWidth(Spacing, 11, 3));
+    inputPointOfNode[static_cast<std::size_t>(corners[p] - 1)] = static_cast<int>(p + 1);
+  }
+  info.GeneratorLines.push_back("1 2 3 4 ");
+  info.GeneratorLines.push_back("0 320 0");
+  try {
+    WriteNetworkFile(argv[1], model, info, inputPointOfNode);
+  } catch (const TAquarondError& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
