@@ -59,11 +59,13 @@ protected:
 // --- files written by the program are reproduced byte for byte -------------------------------
 
 TEST_F(ModelFileTest, ProgramFilesAreReproducedByteForByte) {
-  for (const char* name : {"oneaquifer.fem", "twoaquifers.fem"}) {
+  // The two fixtures and the bundled example model.
+  for (const char* name : {"modelfile/oneaquifer.fem", "modelfile/twoaquifers.fem",
+                           "../../examples/twoaquifers/twoaquifers.fem"}) {
     SCOPED_TRACE(name);
-    const std::string bytes = Fixture(name);
-    ReadModelFile(model, registry, test::FixturePath(std::string("modelfile/") + name));
-    EXPECT_EQ(ModelFileText(model, registry.IdentityText(), HeadError), bytes);
+    const fs::path file = test::FixturePath(name);
+    ReadModelFile(model, registry, file);
+    EXPECT_EQ(ModelFileText(model, registry.IdentityText(), HeadError), test::ReadBytes(file));
   }
 }
 
