@@ -1,0 +1,133 @@
+#include "CalcModels.h"
+
+#include <Eigen/Sparse>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "calc/TEquations.h"
+#include "model/TModel.h"
+#include "model/TParamLaag.h"
+#include "model/Triangles.h"
+
+namespace aquarond::test {
+namespace {
+
+void Connect(TModel& model, int a, int b) {
+  model.AddConnection(*model.Node(a), *model.Node(b));
+  model.AddConnection(*model.Node(b), *model.Node(a));
+}
+
+void Finish(TModel& model) {
+  if (!model.OrderAllNeighbours().empty()) throw std::logic_error("test network could not be ordered");
+  model.ElementCount = CountTriangles(model.Nodes);
+  model.ComputeExtent();
+  model.ComputeCenter();
+}
+
+}  // namespace
+
+void BuildRectangle(TModel& model, int nx, int ny, double dx, double dy, int aquifers) {
+  model.Clear();
+  model.CreateAquifers(aquifers);
+  for (int r = 0; r < ny; ++r)
+    for (int i = 0; i < nx; ++i) {
+      Tnode& node = model.CreateNode(GridNode(nx, i, r));
+      node.X = i * dx;
+      node.Y = r * dy;
+      node.SetBoundary(i == 0 || r == 0 || i == nx - 1 || r == ny - 1);
+    }
+  for (int r = 0; r < ny; ++r)
+    for (int i = 0; i < nx; ++i) {
+      if (i + 1 < nx) Connect(model, GridNode(nx, i, r), GridNode(nx, i + 1, r));
+      if (r + 1 < ny) Connect(model, GridNode(nx, i, r), GridNode(nx, i, r + 1));
+      if (i + 1 < nx && r + 1 < ny) Connect(model, GridNode(nx, i, r), GridNode(nx, i + 1, r + 1));
+    }
+  Finish(model);
+}
+
+void BuildRadial(TModel& model, const std::vector<double>& radii, int sectors, int aquifers) {
+  model.Clear();
+  model.CreateAquifers(aquifers);
+  model.CreateNode(1);
+  const int rings = static_cast<int>(radii.size());
+  for (int k = 1; k <= rings; ++k)
+    for (int s = 0; s < sectors; ++s) {
+      Tnode& node = model.CreateNode(RadialNode(sectors, k, s));
+      const double angle = 2.0 * std::numbers::pi * s / sectors;
+      node.X = radii[static_cast<std::size_t>(k - 1)] * std::cos(angle);
+      node.Y = radii[static_cast<std::size_t>(k - 1)] * std::sin(angle);
+      node.SetBoundary(k == rings);
+    }
+  for (int k = 1; k <= rings; ++k)
+    for (int s = 0; s < sectors; ++s) {
+      const int next = (s + 1) % sectors;
+      Connect(model, RadialNode(sectors, k, s), RadialNode(sectors, k, next));
+      Connect(model, RadialNode(sectors, k - 1, s), RadialNode(sectors, k, s));
+      if (k > 1) Connect(model, RadialNode(sectors, k - 1, s), RadialNode(sectors, k, next));
+    }
+  Finish(model);
+}
+
+std::vector<double> GeometricRadii(double first, double ratio, int count) {
+  std::vector<double> radii;
+  double r = first;
+  for (int k = 0; k < count; ++k, r *= ratio) radii.push_back(r);
+  return radii;
+}
+
+void SetAquifer(TModel& model, int aquifer, double transmissivity, double resistance) {
+  for (Tnode* node : model.Nodes) {
+    node->Layers[static_cast<std::size_t>(aquifer)].T = transmissivity;
+    node->Layers[static_cast<std::size_t>(aquifer)].C = resistance;
+  }
+}
+
+std::vector<double> DirectSteadyHeads(const TModel& model, const TEquations& equations) {
+  const int n = equations.NodeCount();
+  const int layers = equations.LayerCount();
+  const int size = n * layers;
+  std::vector<Eigen::Triplet<double>> entries;
+  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(size);
+  const auto row = [&](int aquifer, int node) { return static_cast<int>(equations.DiagIndex(aquifer, node)); };
+  for (int j = 1; j <= n; ++j) {
+    const Tnode& node = *model.Node(j);
+    const double area = equations.Area[static_cast<std::size_t>(j - 1)];
+    for (int a = 1; a <= layers; ++a) {
+      const int i = row(a, j);
+      const TLayerRecord& layer = node.Layers[static_cast<std::size_t>(a)];
+      if (node.IsFixed(a)) {
+        entries.emplace_back(i, i, 1.0);
+        rhs[i] = layer.H;
+        continue;
+      }
+      // Diagonal, lateral couplings, leakage to the level above and the aquifer below.
+      double diagonal = equations.DiagCoef(a, j);
+      for (int s = equations.RowStart[static_cast<std::size_t>(j - 1)]; s < equations.RowStart[static_cast<std::size_t>(j)]; ++s)
+        entries.emplace_back(i, row(a, equations.Neighbour[static_cast<std::size_t>(s)] + 1),
+                             equations.ConnCoef(a, equations.Connection[static_cast<std::size_t>(s)]));
+      const double above = layer.C != 0.0 ? area / std::fabs(layer.C) : 0.0;
+      diagonal += above;
+      if (a == 1) rhs[i] += above * node.Layers[0].H;
+      else entries.emplace_back(i, row(a - 1, j), -above);
+      if (a < layers) {
+        const double c = node.Layers[static_cast<std::size_t>(a + 1)].C;
+        const double below = c != 0.0 ? area / std::fabs(c) : 0.0;
+        diagonal += below;
+        entries.emplace_back(i, row(a + 1, j), -below);
+      }
+      entries.emplace_back(i, i, diagonal);
+      rhs[i] -= layer.Q;
+      if (a == 1) rhs[i] += model.TopSystem.GetTop(j, 0, ParamKind::Precipitation) * area;
+    }
+  }
+  Eigen::SparseMatrix<double> matrix(size, size);
+  matrix.setFromTriplets(entries.begin(), entries.end());
+  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+  lu.compute(matrix);
+  if (lu.info() != Eigen::Success) throw std::runtime_error("direct solve: factorisation failed");
+  const Eigen::VectorXd x = lu.solve(rhs);
+  return {x.data(), x.data() + size};
+}
+
+}  // namespace aquarond::test
