@@ -22,12 +22,14 @@ namespace {
 
 constexpr int Columns = 11;
 constexpr int Rows = 6;
-constexpr double Spacing = 100.0;      // m
-constexpr double HeadLeft = 10.0;      // fixed head of aquifer 1 on the left edge, m
-constexpr double HeadRight = 8.0;      // fixed head of aquifer 1 on the right edge, m
-constexpr double HeadError = 0.0001;   // the default head criterion, m
+constexpr double Spacing = 100.0;     // m
+constexpr double HeadLeft = 10.0;     // fixed head of aquifer 1 on the left edge, m
+constexpr double HeadRight = 8.0;     // fixed head of aquifer 1 on the right edge, m
+constexpr double HeadError = 0.0001;  // the default head criterion, m
 
-int NodeAt(int column, int row) { return row * Columns + column + 1; }
+int NodeAt(int column, int row) {
+  return row * Columns + column + 1;
+}
 
 void Connect(TModel& model, int a, int b) {
   model.AddConnection(*model.Node(a), *model.Node(b));
@@ -45,9 +47,9 @@ bool BuildTwoAquifers(TModel& model) {
       node.SetBoundary(row == 0 || row == Rows - 1 || column == 0 || column == Columns - 1);
       // Start heads fall linearly from the left edge to the right edge in both aquifers.
       const double start = HeadLeft + (HeadRight - HeadLeft) * column / (Columns - 1);
-      node.Layers[0].H = 10.5;                          // H0, level of the top system, m
-      node.Layers[1] = {start, 500.0, 1000.0, 0.0};     // H1 m, T1 m2/d, C1 d (top), Q1
-      node.Layers[2] = {start, 1000.0, 200.0, 0.0};     // H2 m, T2 m2/d, C2 d, Q2
+      node.Layers[0].H = 10.5;                       // H0, level of the top system, m
+      node.Layers[1] = {start, 500.0, 1000.0, 0.0};  // H1 m, T1 m2/d, C1 d (top), Q1
+      node.Layers[2] = {start, 1000.0, 200.0, 0.0};  // H2 m, T2 m2/d, C2 d, Q2
       node.SetFixed(1, column == 0 || column == Columns - 1);
     }
   }
@@ -57,8 +59,10 @@ bool BuildTwoAquifers(TModel& model) {
       if (column + 1 < Columns) Connect(model, NodeAt(column, row), NodeAt(column + 1, row));
       if (row + 1 < Rows) Connect(model, NodeAt(column, row), NodeAt(column, row + 1));
       if (column + 1 < Columns && row + 1 < Rows) {
-        if ((column + row) % 2 == 0) Connect(model, NodeAt(column, row), NodeAt(column + 1, row + 1));
-        else Connect(model, NodeAt(column + 1, row), NodeAt(column, row + 1));
+        if ((column + row) % 2 == 0)
+          Connect(model, NodeAt(column, row), NodeAt(column + 1, row + 1));
+        else
+          Connect(model, NodeAt(column + 1, row), NodeAt(column, row + 1));
       }
     }
   }

@@ -30,7 +30,9 @@ constexpr const char* FreeFlag = " 0";
   throw TFileError(what, reader.FileName(), line);
 }
 
-std::string Range(int first, int last) { return std::to_string(first) + ".." + std::to_string(last); }
+std::string Range(int first, int last) {
+  return std::to_string(first) + ".." + std::to_string(last);
+}
 
 /// text without the blanks and control characters at either end.
 std::string_view Trimmed(std::string_view text) {
@@ -64,13 +66,27 @@ struct TNodeLines {
   int Label = 0;          ///< label 1 + 1 as read (0 for none)
 };
 
+/// Per node (by 1-based number) where its neighbour line stands and the label read there.
+class TNodeLineTable {
+ public:
+  explicit TNodeLineTable(int nodeCount) : lines_(static_cast<std::size_t>(nodeCount)) {}
+  /// The entry of node number (1 .. node count).
+  TNodeLines& operator[](int number) { return lines_[static_cast<std::size_t>(number - 1)]; }
+  const TNodeLines& operator[](int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+
+ private:
+  std::vector<TNodeLines> lines_;
+};
+
 /// Reads the neighbour line (line c) of node: count + 1, node number, neighbours, label.
 void ReadNeighbourLine(TModel& model, TTextReader& reader, Tnode& node, TNodeLines& lines) {
   const int nodeCount = model.NodeCount();
   const std::string nodeText = "Node " + std::to_string(node.Number);
   const int countPlusOne = reader.ReadInt();
   lines.NeighbourLine = reader.LineNumber();
-  if (countPlusOne < 1) Refuse(reader, "Invalid neighbour count " + std::to_string(countPlusOne) + " of node " + std::to_string(node.Number));
+  if (countPlusOne < 1)
+    Refuse(reader,
+           "Invalid neighbour count " + std::to_string(countPlusOne) + " of node " + std::to_string(node.Number));
   if (countPlusOne - 1 > MaxNeighbours) {
     Refuse(reader, nodeText + " has " + std::to_string(countPlusOne - 1) + " neighbours (at most " +
                        std::to_string(MaxNeighbours) + ")");
@@ -80,7 +96,8 @@ void ReadNeighbourLine(TModel& model, TTextReader& reader, Tnode& node, TNodeLin
     const int m = reader.ReadInt();
     if (m < 1 || m > nodeCount) Refuse(reader, "Neighbour " + std::to_string(m) + " outside " + Range(1, nodeCount));
     if (m == node.Number) Refuse(reader, nodeText + " lists itself as neighbour");
-    if (TModel::HasNeighbourNumber(node, m)) Refuse(reader, nodeText + " lists neighbour " + std::to_string(m) + " twice");
+    if (TModel::HasNeighbourNumber(node, m))
+      Refuse(reader, nodeText + " lists neighbour " + std::to_string(m) + " twice");
     model.AddConnection(node, *model.Node(m));
   }
   if (!reader.SeekLineEnd()) lines.Label = reader.ReadInt();
@@ -88,7 +105,7 @@ void ReadNeighbourLine(TModel& model, TTextReader& reader, Tnode& node, TNodeLin
 }
 
 /// Reads lines a, b and c of every node.
-void ReadNodes(TModel& model, TTextReader& reader, std::vector<TNodeLines>& lines) {
+void ReadNodes(TModel& model, TTextReader& reader, TNodeLineTable& lines) {
   const int layerCount = model.LayerCount();
   for (Tnode* node : model.Nodes) {
     // a: boundary flag, x, y, H0, per aquifer the fixed flag and the head
@@ -114,16 +131,16 @@ void ReadNodes(TModel& model, TTextReader& reader, std::vector<TNodeLines>& line
       layer.T = reader.ReadDouble();
     }
     reader.SkipLine();
-    ReadNeighbourLine(model, reader, *node, lines[static_cast<std::size_t>(node->Number - 1)]);
+    ReadNeighbourLine(model, reader, *node, lines[node->Number]);
   }
 }
 
 /// Every connection must be listed by both of its nodes: the network's operations rely on it.
-void CheckConnections(const TModel& model, const TTextReader& reader, const std::vector<TNodeLines>& lines) {
+void CheckConnections(const TModel& model, const TTextReader& reader, const TNodeLineTable& lines) {
   for (const Tnode* node : model.Nodes) {
     for (const Tnode* neighbour : node->Neighbours) {
       if (neighbour->Neighbours.IndexOf(node) < 1) {
-        RefuseAt(reader, lines[static_cast<std::size_t>(node->Number - 1)].NeighbourLine,
+        RefuseAt(reader, lines[node->Number].NeighbourLine,
                  "Node " + std::to_string(node->Number) + " lists neighbour " + std::to_string(neighbour->Number) +
                      ", but node " + std::to_string(neighbour->Number) + " does not list node " +
                      std::to_string(node->Number));
@@ -137,7 +154,8 @@ void ReadWells(TModel& model, TTextReader& reader, int wellCount) {
   const int nodeCount = model.NodeCount();
   for (int w = 0; w < wellCount; ++w) {
     const int n = reader.ReadInt();
-    if (n < 1 || n > layerCount) Refuse(reader, "Well aquifer " + std::to_string(n) + " outside " + Range(1, layerCount));
+    if (n < 1 || n > layerCount)
+      Refuse(reader, "Well aquifer " + std::to_string(n) + " outside " + Range(1, layerCount));
     const int j = reader.ReadInt();
     if (j < 1 || j > nodeCount) Refuse(reader, "Well node " + std::to_string(j) + " outside " + Range(1, nodeCount));
     model.Node(j)->Layers[static_cast<std::size_t>(n)].Q = reader.ReadDouble();
@@ -164,10 +182,10 @@ void ReadLabelNames(TLabelFile& set, TTextReader& reader) {
 }
 
 /// Label 1 of every node now that the names are known: 0 (none) or 1 .. number of names.
-void ApplyLabels(TModel& model, const TTextReader& reader, const std::vector<TNodeLines>& lines) {
+void ApplyLabels(TModel& model, const TTextReader& reader, const TNodeLineTable& lines) {
   const int nameCount = static_cast<int>(model.LabelSet(1).Names.size());
   for (Tnode* node : model.Nodes) {
-    const TNodeLines& at = lines[static_cast<std::size_t>(node->Number - 1)];
+    const TNodeLines& at = lines[node->Number];
     if (at.Label < 0 || at.Label > nameCount) {
       RefuseAt(reader, at.NeighbourLine,
                "Label " + std::to_string(at.Label) + " of node " + std::to_string(node->Number) + " outside " +
@@ -190,12 +208,15 @@ std::string ReadInto(TModel& model, TTextReader& reader) {
   const int layerCount = reader.ReadInt();
   const int wellCount = reader.ReadInt();
   const int countLine = reader.LineNumber();
-  if (const std::optional<std::string> name = LabelSetName(Trimmed(reader.ReadLine()))) model.LabelSet(1).SetName = *name;
+  if (const std::optional<std::string> name = LabelSetName(Trimmed(reader.ReadLine())))
+    model.LabelSet(1).SetName = *name;
   if (nodeCount > MaxNodes || layerCount > MaxAquifers) {
     throw TFileError("Model with " + std::to_string(nodeCount) + " nodes and " + std::to_string(layerCount) +
                      " layers is not supported by this version");
   }
-  if (layerCount < 1) RefuseAt(reader, countLine, "Number of aquifers " + std::to_string(layerCount) + " outside " + Range(1, MaxAquifers));
+  if (layerCount < 1)
+    RefuseAt(reader, countLine,
+             "Number of aquifers " + std::to_string(layerCount) + " outside " + Range(1, MaxAquifers));
   if (nodeCount < 0) RefuseAt(reader, countLine, "Negative node count " + std::to_string(nodeCount));
   if (elementCount < 0) RefuseAt(reader, countLine, "Negative element count " + std::to_string(elementCount));
   if (wellCount < 0) RefuseAt(reader, countLine, "Negative well count " + std::to_string(wellCount));
@@ -212,7 +233,7 @@ std::string ReadInto(TModel& model, TTextReader& reader) {
 
   model.CreateAquifers(layerCount);
   for (int i = 1; i <= nodeCount; ++i) model.CreateNode(i);
-  std::vector<TNodeLines> lines(static_cast<std::size_t>(nodeCount));
+  TNodeLineTable lines(nodeCount);
   ReadNodes(model, reader, lines);
   CheckConnections(model, reader, lines);
   ReadWells(model, reader, wellCount);
@@ -351,7 +372,8 @@ void WriteModelFile(TModel& model, TBestanden& registry, const std::filesystem::
 
 void WriteModelFile(TModel& model, TBestanden& registry, double headError) {
   const TFemFile& modelFile = registry.ModelFile();
-  if (modelFile.IsUntitled() || modelFile.FileName.empty()) throw TFileError("Invalid file name", modelFile.FileName, 0);
+  if (modelFile.IsUntitled() || modelFile.FileName.empty())
+    throw TFileError("Invalid file name", modelFile.FileName, 0);
   WriteModelFile(model, registry, std::filesystem::path(modelFile.FileName), headError);
 }
 

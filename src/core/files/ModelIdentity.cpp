@@ -63,8 +63,8 @@ double CurrentIdentity() {
   const year_month_day today{year(local.tm_year + 1900), month(static_cast<unsigned>(local.tm_mon + 1)),
                              day(static_cast<unsigned>(local.tm_mday))};
   // A leap second counts as the last second of the day.
-  const milliseconds timeOfDay = hours(local.tm_hour) + minutes(local.tm_min) +
-                                 std::chrono::seconds(std::min(local.tm_sec, 59)) + millisecondPart;
+  const milliseconds timeOfDay =
+      hours(local.tm_hour) + minutes(local.tm_min) + std::chrono::seconds(std::min(local.tm_sec, 59)) + millisecondPart;
   return IdentityFor(today.ok() ? today : year_month_day(year(1980), January, day(1)), timeOfDay);
 }
 

@@ -9,9 +9,8 @@ namespace aquarond {
 
 // --- TCustomfile -------------------------------------------------------------------------------
 
-TCustomfile::TCustomfile(TBestanden& registry, int sortKey, TFileKind kind, std::string shortTitle,
-                         std::string title, std::string projectKey, bool useDefaultExt, std::string filter,
-                         std::string defaultExt)
+TCustomfile::TCustomfile(TBestanden& registry, int sortKey, TFileKind kind, std::string shortTitle, std::string title,
+                         std::string projectKey, bool useDefaultExt, std::string filter, std::string defaultExt)
     : Registry(&registry),
       SortKey(sortKey),
       Kind(kind),
@@ -38,8 +37,10 @@ TBestanden::TBestanden() : model_(*this) {}
 
 TCustomfile* TBestanden::FileOf(const TFileRef& ref) {
   switch (ref.Kind) {
-    case TFileKind::Model: return &model_;
-    default: return nullptr;
+    case TFileKind::Model:
+      return &model_;
+    default:
+      return nullptr;
   }
 }
 
@@ -70,11 +71,17 @@ void TBestanden::RememberSaveDir(const std::filesystem::path& fileName) {
   SaveDir = fileName.parent_path().string();
 }
 
-void TBestanden::NewIdentity() { ModelIdentity = CurrentIdentity(); }
+void TBestanden::NewIdentity() {
+  ModelIdentity = CurrentIdentity();
+}
 
-std::string TBestanden::IdentityText() const { return IdentityTextOf(ModelIdentity); }
+std::string TBestanden::IdentityText() const {
+  return IdentityTextOf(ModelIdentity);
+}
 
-void TBestanden::SetIdentityText(std::string_view text) { ModelIdentity = IdentityOfText(text); }
+void TBestanden::SetIdentityText(std::string_view text) {
+  ModelIdentity = IdentityOfText(text);
+}
 
 void TBestanden::MarkFileModified(const TFileRef& file) {
   if (TCustomfile* target = FileOf(file); target != nullptr && target->InUse) target->Modified = true;

@@ -21,27 +21,27 @@ inline constexpr const char* UntitledName = "untitled";
 /// written. The registry owns every file object for its whole life; only the registration
 /// changes. Subclasses fix the kind's titles, extension and filter.
 class TCustomfile {
-public:
+ public:
   virtual ~TCustomfile() = default;
   TCustomfile(const TCustomfile&) = delete;
   TCustomfile& operator=(const TCustomfile&) = delete;
 
   // --- fields, in declared order -----------------------------------------------------------
-  TBestanden* Registry;          ///< the owner, never null
-  int SortKey;                   ///< base of the position in the registry's list
-  TFileKind Kind;                ///< the kind of data the file holds
-  std::string ShortTitle;        ///< used in dialog titles ("Open a <ShortTitle> file")
-  std::string Title;             ///< shown to the user
-  std::string ProjectKey;        ///< key of the file in the project file
+  TBestanden* Registry;                 ///< the owner, never null
+  int SortKey;                          ///< base of the position in the registry's list
+  TFileKind Kind;                       ///< the kind of data the file holds
+  std::string ShortTitle;               ///< used in dialog titles ("Open a <ShortTitle> file")
+  std::string Title;                    ///< shown to the user
+  std::string ProjectKey;               ///< key of the file in the project file
   std::string FileName = UntitledName;  ///< full path (UTF-8), or "untitled"
-  bool InUse = false;            ///< the data set exists and the file is in the registry's list
-  bool Modified = false;         ///< the data changed since the file was last read or written
-  bool UseDefaultExt;            ///< the save dialog adds DefaultExt
-  std::string Filter;            ///< dialog filter ("Description (*.ext)|*.ext|...")
-  int FilterIndex = 1;           ///< chosen entry of Filter, 1-based
-  std::string DefaultExt;        ///< default extension with its dot (".fem")
-  int Number = 0;                ///< label set or system number; 0 for the other kinds
-  int QuantityKind = 0;          ///< parameter kind of the quantity held (top-system files), else 0
+  bool InUse = false;                   ///< the data set exists and the file is in the registry's list
+  bool Modified = false;                ///< the data changed since the file was last read or written
+  bool UseDefaultExt;                   ///< the save dialog adds DefaultExt
+  std::string Filter;                   ///< dialog filter ("Description (*.ext)|*.ext|...")
+  int FilterIndex = 1;                  ///< chosen entry of Filter, 1-based
+  std::string DefaultExt;               ///< default extension with its dot (".fem")
+  int Number = 0;                       ///< label set or system number; 0 for the other kinds
+  int QuantityKind = 0;                 ///< parameter kind of the quantity held (top-system files), else 0
 
   /// Title shown to the user.
   virtual std::string TitleOf() const { return Title; }
@@ -54,7 +54,7 @@ public:
   /// The reference the model uses for this file.
   TFileRef Ref() const { return TFileRef{Kind, Number, QuantityKind}; }
 
-protected:
+ protected:
   /// A file of the given kind owned by registry; all names and texts as the kind fixes them.
   TCustomfile(TBestanden& registry, int sortKey, TFileKind kind, std::string shortTitle, std::string title,
               std::string projectKey, bool useDefaultExt, std::string filter, std::string defaultExt);
@@ -63,7 +63,7 @@ protected:
 /// The model file (".fem"): the network, the parameters of every aquifer, the wells and label
 /// set 1.
 class TFemFile : public TCustomfile {
-public:
+ public:
   /// The model file of registry.
   explicit TFemFile(TBestanden& registry);
 };
@@ -72,7 +72,7 @@ public:
 /// TRegistryLink interface (calls about files the registry does not keep are ignored).
 /// Owns its file objects; the list of files in use only refers to them.
 class TBestanden : public TRegistryLink {
-public:
+ public:
   /// A registry with every file untitled and nothing in use, identity 0.
   TBestanden();
   TBestanden(const TBestanden&) = delete;
@@ -124,7 +124,7 @@ public:
   /// Removes the model file and the files of the model's optional data sets from the list.
   void CloseModelFiles() override;
 
-private:
+ private:
   /// Inserts file into the list before the first entry with a larger OrderKey, unless it is
   /// there already.
   void AddToInUse(TCustomfile& file);

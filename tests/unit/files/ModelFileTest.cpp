@@ -1,5 +1,3 @@
-#include "files/ModelFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "files/ModelFile.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
 #include "support/Errors.h"
@@ -21,7 +20,9 @@ namespace fs = std::filesystem;
 
 constexpr double HeadError = 0.0001;  // the default head criterion
 
-std::string Fixture(const std::string& name) { return test::ReadBytes(test::FixturePath("modelfile/" + name)); }
+std::string Fixture(const std::string& name) {
+  return test::ReadBytes(test::FixturePath("modelfile/" + name));
+}
 
 std::vector<int> NeighbourNumbers(const Tnode& node) {
   std::vector<int> numbers;
@@ -50,7 +51,7 @@ void ReadBytesInto(TModel& model, TBestanden& registry, const std::string& bytes
 }
 
 class ModelFileTest : public ::testing::Test {
-protected:
+ protected:
   ModelFileTest() { model.SetRegistryLink(&registry); }
   TBestanden registry;
   TModel model;
@@ -60,8 +61,8 @@ protected:
 
 TEST_F(ModelFileTest, ProgramFilesAreReproducedByteForByte) {
   // The two fixtures and the bundled example model.
-  for (const char* name : {"modelfile/oneaquifer.fem", "modelfile/twoaquifers.fem",
-                           "../../examples/twoaquifers/twoaquifers.fem"}) {
+  for (const char* name :
+       {"modelfile/oneaquifer.fem", "modelfile/twoaquifers.fem", "../../examples/twoaquifers/twoaquifers.fem"}) {
     SCOPED_TRACE(name);
     const fs::path file = test::FixturePath(name);
     ReadModelFile(model, registry, file);
@@ -363,8 +364,10 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheirPlaceAndLeaveAnEmptyModel) 
   for (const Row& row : rows) {
     SCOPED_TRACE("line " + std::to_string(row.line) + ": " + row.text);
     std::vector<std::string> lines = good;
-    if (row.text == "<end>") lines.resize(static_cast<std::size_t>(row.line - 1));
-    else lines[static_cast<std::size_t>(row.line - 1)] = row.text;
+    if (row.text == "<end>")
+      lines.resize(static_cast<std::size_t>(row.line - 1));
+    else
+      lines[static_cast<std::size_t>(row.line - 1)] = row.text;
     registry.SetIdentityText("1234512345");
     registry.RegisterModel("previous.fem", true);
     try {
@@ -404,9 +407,9 @@ TEST_F(ModelFileTest, IdentityLineOfTheFile) {
   const std::vector<Row> rows = {
       {"0", "0"},
       {"1023456789 1023456789", "1023456789"},
-      {"99999", "0"},                        // 100000 and below: no identity
+      {"99999", "0"},                         // 100000 and below: no identity
       {"123412345 123412345", " 123412345"},  // a day before 10000 gets a blank ("%5.4d")
-      {"102345678912", "1023456789"},        // cut to ten characters
+      {"102345678912", "1023456789"},         // cut to ten characters
   };
   std::vector<std::string> lines = Lines(Fixture("oneaquifer.fem"));
   for (const Row& row : rows) {

@@ -1,11 +1,10 @@
-#include "files/ModelIdentity.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "files/ModelIdentity.h"
 #include "files/TBestanden.h"
 
 namespace aquarond {
@@ -20,15 +19,15 @@ TEST(ModelIdentity, TextOfAnIdentity) {
   };
   const std::vector<Row> rows = {
       {0.0, "0"},
-      {0.00123, "0"},                 // integer part 0
+      {0.00123, "0"},  // integer part 0
       {10234.56789, "1023456789"},
       {16600.0, "1660000000"},
       {16600.000004, "1660000000"},
       {16600.5, "1660050000"},
       {16600.999994, "1660099999"},
-      {16600.999996, "1660100000"},   // the last moments of a day carry into the next
+      {16600.999996, "1660100000"},  // the last moments of a day carry into the next
       {16600.9999999, "1660100000"},
-      {1234.5, " 123450000"},         // "%5.4d": a day before 10000 starts with a blank
+      {1234.5, " 123450000"},  // "%5.4d": a day before 10000 starts with a blank
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -42,13 +41,13 @@ TEST(ModelIdentity, IdentityOfAText) {
     double identity;
   };
   const std::vector<Row> rows = {
-      {"123", 0.00123},                // padded on the left to "0000000123"
+      {"123", 0.00123},  // padded on the left to "0000000123"
       {"1023456789", 10234.56789},
-      {"102345678912", 10234.56789},   // at most ten characters count
+      {"102345678912", 10234.56789},  // at most ten characters count
       {" 123450000", 1234.5},
       {"0", 0.0},
       {"", 0.0},
-      {"10234x6789", 0.0},             // not numbers
+      {"10234x6789", 0.0},  // not numbers
       {"-123456789", 0.0},
   };
   for (const Row& row : rows) {
@@ -72,8 +71,8 @@ TEST(ModelIdentity, NewIdentityIsTheDateEightyYearsBackPlusTheTimeOfDay) {
   };
   const std::vector<Row> rows = {
       {2025y / June / 15, hours(12), 16603.5, "1660350000"},
-      {2024y / February / 29, 0ms, 16131.0, "1613100000"},    // 1944 has a 29 February
-      {1980y / February / 29, hours(6), 60.25, " 006025000"}, // 1900 has none: the 28th
+      {2024y / February / 29, 0ms, 16131.0, "1613100000"},     // 1944 has a 29 February
+      {1980y / February / 29, hours(6), 60.25, " 006025000"},  // 1900 has none: the 28th
       // 0.4 s before midnight the fraction rounds to a whole day: the identity moves on to the
       // next day, so its text keeps ten characters and stands for exactly the same number.
       {2025y / June / 15, milliseconds(86'399'600), 16604.0, "1660400000"},

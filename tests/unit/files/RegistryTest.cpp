@@ -1,5 +1,3 @@
-#include "files/TBestanden.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "files/FileErrorText.h"
+#include "files/TBestanden.h"
 #include "model/TModel.h"
 
 namespace aquarond {
@@ -32,7 +31,8 @@ TEST(Registry, RegisteringTheModelFileSetsNameAndModifiedFlag) {
     bool matched;
     bool modified;
   };
-  for (const Row& row : {Row{"/data/a.fem", true, false}, Row{"/data/a.fem", false, true}, Row{"untitled", true, true}}) {
+  for (const Row& row :
+       {Row{"/data/a.fem", true, false}, Row{"/data/a.fem", false, true}, Row{"untitled", true, true}}) {
     SCOPED_TRACE(row.name + (row.matched ? " matched" : " not matched"));
     TBestanden registry;
     registry.RegisterModel(row.name, row.matched);
@@ -123,11 +123,16 @@ TEST(Registry, OperatingSystemFailuresMapToFileErrorCodes) {
     int code;
   };
   const std::vector<Row> rows = {
-      {std::errc::no_such_file_or_directory, 2}, {std::errc::not_a_directory, 2},
-      {std::errc::filename_too_long, 3},         {std::errc::too_many_files_open, 4},
-      {std::errc::permission_denied, 5},         {std::errc::operation_not_permitted, 5},
-      {std::errc::is_a_directory, 5},            {std::errc::no_space_on_device, 101},
-      {std::errc::read_only_file_system, 150},   {std::errc::no_such_device, 152},
+      {std::errc::no_such_file_or_directory, 2},
+      {std::errc::not_a_directory, 2},
+      {std::errc::filename_too_long, 3},
+      {std::errc::too_many_files_open, 4},
+      {std::errc::permission_denied, 5},
+      {std::errc::operation_not_permitted, 5},
+      {std::errc::is_a_directory, 5},
+      {std::errc::no_space_on_device, 101},
+      {std::errc::read_only_file_system, 150},
+      {std::errc::no_such_device, 152},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.code);
@@ -138,7 +143,8 @@ TEST(Registry, OperatingSystemFailuresMapToFileErrorCodes) {
   const std::error_code other = std::make_error_code(std::errc::connection_refused);
   EXPECT_EQ(FileErrorCodeOf(other), std::nullopt);
   EXPECT_EQ(FileErrorText(other, "a.fem"), other.message() + "\n[a.fem]");
-  EXPECT_EQ(FileErrorText(std::make_error_code(std::errc::no_such_file_or_directory), "a.fem"), "File not found\n[a.fem]");
+  EXPECT_EQ(FileErrorText(std::make_error_code(std::errc::no_such_file_or_directory), "a.fem"),
+            "File not found\n[a.fem]");
 }
 
 }  // namespace
