@@ -221,7 +221,7 @@ void TModel::ApplyNodeOrder(const std::vector<int>& oldNumberOfNew) {
   if (!valid) throw TDataError("Invalid node order");
 
   std::vector<Tnode*> old(Nodes.begin(), Nodes.end());
-  for (int k = 1; k <= count; ++k) Nodes.Put(k, old[static_cast<std::size_t>(oldNumberOfNew[static_cast<std::size_t>(k - 1)] - 1)]);
+  for (int k = 1; k <= count; ++k) Nodes.Put(k, old[NodeSlot(oldNumberOfNew[NodeSlot(k)])]);
   if (CurrentNode >= 1 && CurrentNode <= count)
     CurrentNode = static_cast<int>(std::find(oldNumberOfNew.begin(), oldNumberOfNew.end(), CurrentNode) - oldNumberOfNew.begin()) + 1;
   RenumberNodes();
@@ -666,7 +666,7 @@ bool TModel::SaveUndo() {
   try {
     undo_.assign(static_cast<std::size_t>(NodeCount()), {});
     for (const Tnode* node : Nodes) {
-      std::vector<double>& values = undo_[static_cast<std::size_t>(node->Number - 1)];
+      std::vector<double>& values = undo_[NodeSlot(node->Number)];
       values.push_back(node->GetValue(ParamKind::Transmissivity, 1));
       for (int n = 1; n <= layerCount_; ++n) values.push_back(node->GetValue(ParamKind::Head, n));
       if (hasThickness_) {
@@ -684,7 +684,7 @@ bool TModel::SaveUndo() {
 void TModel::RestoreUndo() {
   if (!undoValid_) return;
   for (Tnode* node : Nodes) {
-    const std::size_t slot = static_cast<std::size_t>(node->Number - 1);
+    const std::size_t slot = NodeSlot(node->Number);
     if (slot >= undo_.size()) break;
     const std::vector<double>& values = undo_[slot];
     std::size_t next = 0;

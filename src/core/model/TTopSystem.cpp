@@ -48,12 +48,12 @@ TTopSystem::TSlotRef TTopSystem::Locate(int kind, int index) {
     case ParamKind::DrainLevel:
     case ParamKind::DrainResistance:
       if (index < 1 || index > drainCount_) return {};
-      return {&drains_[At(index - 1)], DrainValues, kind - ParamKind::DrainLevel};
+      return {&drains_[Slot(index)], DrainValues, kind - ParamKind::DrainLevel};
     case ParamKind::RiverLevel:
     case ParamKind::RiverResistance:
     case ParamKind::RiverInfiltration:
       if (index < 1 || index > riverCount_) return {};
-      return {&rivers_[At(index - 1)], RiverValues, kind - ParamKind::RiverLevel};
+      return {&rivers_[Slot(index)], RiverValues, kind - ParamKind::RiverLevel};
     case ParamKind::EvaporationL:
     case ParamKind::EvaporationH:
     case ParamKind::EvaporationM:
@@ -64,7 +64,7 @@ TTopSystem::TSlotRef TTopSystem::Locate(int kind, int index) {
       return wadiCount_ > 0 ? TSlotRef{&wadi_, ThreeValues, kind - ParamKind::WadiL} : TSlotRef{};
     case ParamKind::Xtra:
       if (index < 1 || index > XtraCount()) return {};
-      return {&xtra_[At(index - 1)], 1, 0};
+      return {&xtra_[Slot(index)], 1, 0};
     default:
       return {};
   }
@@ -77,14 +77,14 @@ const std::vector<double>* TTopSystem::ListOf(int kind, int index) const {
 double TTopSystem::GetTop(int node, int index, int kind) const {
   const TSlotRef slot = const_cast<TTopSystem*>(this)->Locate(kind, index);
   if (slot.List == nullptr || node < 1) return 0.0;
-  const std::size_t position = At((node - 1) * slot.ValuesPerNode + slot.Offset);
+  const std::size_t position = BlockStart(node, slot.ValuesPerNode) + At(slot.Offset);
   return position < slot.List->size() ? (*slot.List)[position] : 0.0;
 }
 
 void TTopSystem::SetTop(int node, int index, double value, int kind) {
   const TSlotRef slot = Locate(kind, index);
   if (slot.List == nullptr || node < 1) return;
-  const std::size_t position = At((node - 1) * slot.ValuesPerNode + slot.Offset);
+  const std::size_t position = BlockStart(node, slot.ValuesPerNode) + At(slot.Offset);
   if (position < slot.List->size()) (*slot.List)[position] = value;
 }
 
@@ -154,8 +154,8 @@ void TTopSystem::Remove(int kind, int index) {
     case ParamKind::DrainLevel:
     case ParamKind::DrainResistance:
       if (index < 1 || index > drainCount_) return;
-      std::move(drains_.begin() + index, drains_.begin() + drainCount_, drains_.begin() + index - 1);
-      drains_[At(drainCount_ - 1)].clear();
+      std::move(drains_.begin() + index, drains_.begin() + drainCount_, drains_.begin() + Offset(index));
+      drains_[Slot(drainCount_)].clear();
       --drainCount_;
       tell(TFileKind::Drain, index);
       break;
@@ -163,8 +163,8 @@ void TTopSystem::Remove(int kind, int index) {
     case ParamKind::RiverResistance:
     case ParamKind::RiverInfiltration:
       if (index < 1 || index > riverCount_) return;
-      std::move(rivers_.begin() + index, rivers_.begin() + riverCount_, rivers_.begin() + index - 1);
-      rivers_[At(riverCount_ - 1)].clear();
+      std::move(rivers_.begin() + index, rivers_.begin() + riverCount_, rivers_.begin() + Offset(index));
+      rivers_[Slot(riverCount_)].clear();
       --riverCount_;
       tell(TFileKind::River, index);
       break;
@@ -217,31 +217,31 @@ void TTopSystem::SetXtraCount(int nodeCount, int count) {
 void TTopSystem::InsertXtraRegister(int nodeCount, int index) {
   if (index < 1 || index > XtraCount() + 1) return;
   const bool hadNone = xtra_.empty();
-  xtra_.insert(xtra_.begin() + index - 1, std::vector<double>(At(nodeCount), 0.0));
-  if (xtraNames_.size() < At(index - 1)) xtraNames_.resize(At(index - 1), NewXtraName);
-  xtraNames_.insert(xtraNames_.begin() + index - 1, NewXtraName);
+  xtra_.insert(xtra_.begin() + Offset(index), std::vector<double>(At(nodeCount), 0.0));
+  if (xtraNames_.size() < Slot(index)) xtraNames_.resize(Slot(index), NewXtraName);
+  xtraNames_.insert(xtraNames_.begin() + Offset(index), NewXtraName);
   if (hadNone && registry_ != nullptr) registry_->RegisterUntitled({TFileKind::Extra, 0, 0});
 }
 
 void TTopSystem::DeleteXtraRegister(int index) {
   if (index < 1 || index > XtraCount()) return;
-  xtra_.erase(xtra_.begin() + index - 1);
-  if (At(index) <= xtraNames_.size()) xtraNames_.erase(xtraNames_.begin() + index - 1);
+  xtra_.erase(xtra_.begin() + Offset(index));
+  if (Slot(index) < xtraNames_.size()) xtraNames_.erase(xtraNames_.begin() + Offset(index));
 }
 
 std::string TTopSystem::XtraName(int index) const {
-  return index >= 1 && At(index) <= xtraNames_.size() ? xtraNames_[At(index - 1)] : std::string();
+  return index >= 1 && Slot(index) < xtraNames_.size() ? xtraNames_[Slot(index)] : std::string();
 }
 
 void TTopSystem::SetXtraName(int index, const std::string& name) {
   if (index < 1) return;
   if (xtraNames_.size() < At(index)) xtraNames_.resize(At(index), NewXtraName);
-  xtraNames_[At(index - 1)] = name;
+  xtraNames_[Slot(index)] = name;
 }
 
 int TTopSystem::CountNonZeroXtra(int index) const {
   if (index < 1 || index > XtraCount()) return 0;
-  const auto& list = xtra_[At(index - 1)];
+  const auto& list = xtra_[Slot(index)];
   return static_cast<int>(std::count_if(list.begin(), list.end(), [](double v) { return v != 0.0; }));
 }
 
@@ -257,17 +257,16 @@ void TTopSystem::ForEachList(F&& visit) {
 
 void TTopSystem::InsertNodeSlot(int position) {
   ForEachList([position](std::vector<double>& list, int perNode) {
-    const int start = (position - 1) * perNode;
-    if (position < 1 || start > static_cast<int>(list.size())) return;
-    list.insert(list.begin() + start, At(perNode), 0.0);
+    if (position < 1 || BlockStart(position, perNode) > list.size()) return;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(BlockStart(position, perNode)), At(perNode), 0.0);
   });
 }
 
 void TTopSystem::DeleteNodeSlot(int position) {
   ForEachList([position](std::vector<double>& list, int perNode) {
-    const int start = (position - 1) * perNode;
-    if (position < 1 || start + perNode > static_cast<int>(list.size())) return;
-    list.erase(list.begin() + start, list.begin() + start + perNode);
+    if (position < 1 || BlockStart(position + 1, perNode) > list.size()) return;
+    const auto start = list.begin() + static_cast<std::ptrdiff_t>(BlockStart(position, perNode));
+    list.erase(start, start + perNode);
   });
 }
 
@@ -283,7 +282,7 @@ void TTopSystem::ApplyNodeOrder(const std::vector<int>& oldNumberOfNew) {
     std::vector<double> reordered;
     reordered.reserve(list.size());
     for (int oldNumber : oldNumberOfNew) {
-      const auto start = list.begin() + (oldNumber - 1) * perNode;
+      const auto start = list.begin() + static_cast<std::ptrdiff_t>(BlockStart(oldNumber, perNode));
       reordered.insert(reordered.end(), start, start + perNode);
     }
     list = std::move(reordered);
@@ -295,8 +294,8 @@ void TTopSystem::AverageNode(int newNode, int a, int b) {
     const int nodes = static_cast<int>(list.size()) / perNode;
     if (newNode < 1 || a < 1 || b < 1 || newNode > nodes || a > nodes || b > nodes) return;
     for (int v = 0; v < perNode; ++v)
-      list[At((newNode - 1) * perNode + v)] =
-          (list[At((a - 1) * perNode + v)] + list[At((b - 1) * perNode + v)]) / 2.0;
+      list[BlockStart(newNode, perNode) + At(v)] =
+          (list[BlockStart(a, perNode) + At(v)] + list[BlockStart(b, perNode) + At(v)]) / 2.0;
   });
 }
 

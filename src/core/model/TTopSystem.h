@@ -3,6 +3,7 @@
 /// wadi-recharge systems, and the extra registers.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,13 @@ public:
   static int ValuesPerNode(int kind);
 
 private:
+  /// The one place where a 1-based system, register or node number becomes a 0-based index.
+  static std::size_t Slot(int number) { return static_cast<std::size_t>(number - 1); }
+  /// Slot as an iterator offset.
+  static std::ptrdiff_t Offset(int number) { return static_cast<std::ptrdiff_t>(Slot(number)); }
+  /// Index of the first value of node number node in a list of perNode values per node.
+  static std::size_t BlockStart(int node, int perNode) { return Slot(node) * static_cast<std::size_t>(perNode); }
+
   struct TSlotRef {
     std::vector<double>* List = nullptr;
     int ValuesPerNode = 0;
