@@ -243,9 +243,32 @@ std::string ReadInto(TModel& model, TTextReader& reader) {
   return identityText;
 }
 
+/// The bytes of the file as they are built: Windows-1252 lines, each ended by CR LF. The number
+/// lines are plain ASCII and go in as they are; text lines (header, names) are converted.
+class TFileBytes {
+ public:
+  /// Room for about expectedSize bytes, so the text is not moved while it grows.
+  explicit TFileBytes(std::size_t expectedSize) { bytes_.reserve(expectedSize); }
+  /// Appends a line of ASCII characters (numbers and blanks).
+  void WriteLine(std::string_view asciiLine) {
+    bytes_ += asciiLine;
+    bytes_ += "\r\n";
+  }
+  /// Appends a line of text (UTF-8) in Windows-1252.
+  void WriteTextLine(std::string_view text) {
+    bytes_ += Utf8ToCp1252(text);
+    bytes_ += "\r\n";
+  }
+  /// The bytes built; the object is empty afterwards.
+  std::string Take() { return std::move(bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
 /// Header lines, counts, extent and identity (lines 1 .. 19).
-void WriteHead(TTextWriter& writer, const TModel& model, const std::string& identityText, int wellCount) {
-  for (const std::string& line : model.Header) writer.WriteLine(line);
+void WriteHead(TFileBytes& writer, const TModel& model, const std::string& identityText, int wellCount) {
+  for (const std::string& line : model.Header) writer.WriteTextLine(line);
 
   std::string counts = std::to_string(model.NodeCount()) + " " + std::to_string(model.ElementCount) + " " +
                        std::to_string(model.LayerCount()) + " " + std::to_string(wellCount);
@@ -254,7 +277,7 @@ void WriteHead(TTextWriter& writer, const TModel& model, const std::string& iden
     counts += LabelNameKey;
     counts += "=" + model.LabelSet(1).SetName;
   }
-  writer.WriteLine(counts);
+  writer.WriteTextLine(counts);
 
   // The extent of the nodes as ComputeExtent finds it.
   double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
@@ -270,10 +293,10 @@ void WriteHead(TTextWriter& writer, const TModel& model, const std::string& iden
   }
   writer.WriteLine(FormatFixed(xMax, 3) + " " + FormatFixed(xMin, 3));
   writer.WriteLine(FormatFixed(yMax, 3) + " " + FormatFixed(yMin, 3));
-  writer.WriteLine(identityText + " " + identityText);
+  writer.WriteTextLine(identityText + " " + identityText);
 }
 
-void WriteNodes(TTextWriter& writer, const TModel& model, double headError) {
+void WriteNodes(TFileBytes& writer, const TModel& model, double headError) {
   const int layerCount = model.LayerCount();
   const bool hasLabels = model.LabelSetCount() >= 1;
   std::string line;
@@ -328,7 +351,9 @@ int CountWells(const TModel& model) {
 
 std::string ModelFileText(const TModel& model, const std::string& identityText, double headError) {
   const int wellCount = CountWells(model);
-  TTextWriter writer;
+  // About 40 bytes per node and aquifer and 60 more per node: one reservation is enough.
+  const std::size_t perNode = 60 + 40 * static_cast<std::size_t>(model.LayerCount());
+  TFileBytes writer(2048 + perNode * static_cast<std::size_t>(model.NodeCount()));
   WriteHead(writer, model, identityText, wellCount);
   WriteNodes(writer, model, headError);
   for (int n = 1; n <= model.LayerCount(); ++n) {
@@ -338,8 +363,8 @@ std::string ModelFileText(const TModel& model, const std::string& identityText, 
     }
   }
   if (model.LabelSetCount() >= 1)
-    for (const std::string& name : model.LabelSet(1).Names) writer.WriteLine(name);
-  return writer.Text();
+    for (const std::string& name : model.LabelSet(1).Names) writer.WriteTextLine(name);
+  return writer.Take();
 }
 
 void ReadModelFile(TModel& model, TBestanden& registry, TTextReader& reader) {
