@@ -300,7 +300,7 @@ private:
       std::size_t at = pos_ + 1;
       if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) ++at;
       if (at < text_.size() && IsDigit(text_[at])) {
-        const std::size_t digitsEnd = at + 2 < text_.size() && IsDigit(text_[at + 1]) ? at + 2 : at + 1;
+        const std::size_t digitsEnd = at + 1 < text_.size() && IsDigit(text_[at + 1]) ? at + 2 : at + 1;
         pos_ = digitsEnd;
       }
     }
