@@ -91,6 +91,10 @@ TParameterHeader CheckParameterHeader(const std::filesystem::path& path, const s
 /// number. Used by every line-bound reader of node data.
 double ReadNumberOnLine(TTextReader& reader);
 
+/// Makes sure reader has a line left for the next node; throws TFileError "End of file not
+/// expected" naming the file and its last line otherwise.
+void ExpectNodeLine(const TTextReader& reader);
+
 // --- thickness ------------------------------------------------------------------------------
 
 /// The bytes of the thickness file of model (Windows-1252, CR LF). Per node: the C slot of
