@@ -113,6 +113,8 @@ struct TModelState {
   bool Thickness = false, Anisotropy = false, Storativity = false;
   int DisplayKind = 0, DisplayIndex = 0;
   bool operator==(const TModelState&) const = default;
+  /// The state of node number (1-based).
+  const TNodeState& Node(int number) const { return Nodes.at(static_cast<std::size_t>(number - 1)); }
 
   static TModelState Of(const TModel& model) {
     TModelState state;
