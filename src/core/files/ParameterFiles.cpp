@@ -81,7 +81,10 @@ TParameterHeader ReadNodeLines(const TModel& model, TTextReader& reader, const s
                                TPrompt& prompt, bool noQuestion, ReadNode&& read) {
   TParameterHeader header = CheckParameterHeader(reader, modelIdentityText, prompt, noQuestion);
   if (!header.Accepted) return header;
-  for (int j = 1; j <= model.NodeCount(); ++j) read(j, reader);
+  for (int j = 1; j <= model.NodeCount(); ++j) {
+    ExpectNodeLine(reader);
+    read(j, reader);
+  }
   return header;
 }
 
@@ -450,7 +453,6 @@ TParameterReadResult ReadLabelSet(TModel& model, int k, const std::filesystem::p
   std::vector<std::string> names(static_cast<std::size_t>(model.NodeCount()));
   const TParameterHeader header =
       ReadNodeLines(model, reader, modelIdentityText, prompt, noQuestion, [&](int j, TTextReader& in) {
-        ExpectNodeLine(in);
         if (withCoordinates) {
           ReadNumberOnLine(in);
           ReadNumberOnLine(in);
