@@ -1,0 +1,21 @@
+#include "calc/results/TResultStepWriter.h"
+
+#include "calc/results/TResultFiles.h"
+
+namespace aquarond {
+
+void TResultStepWriter::PeriodStarted(double time) {
+  files_.PeriodStarted(time, engine_.Settings.ERROR);
+  if (next_ != nullptr) next_->PeriodStarted(time);
+}
+
+void TResultStepWriter::WriteStep(const TStepReport& report) {
+  files_.WriteStep(report.Time, report.Length);
+  if (next_ != nullptr) next_->WriteStep(report);
+}
+
+void TResultStepWriter::StepFinished(const TStepReport& report) {
+  if (next_ != nullptr) next_->StepFinished(report);
+}
+
+}  // namespace aquarond
