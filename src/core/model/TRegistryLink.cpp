@@ -11,6 +11,9 @@ std::optional<TFileRef> FileOfQuantity(int kind, int index) {
     case ParamKind::Transmissivity:
     case ParamKind::Head:
     case ParamKind::Discharge:
+    case ParamKind::FixedHead:  // the head and its fixed state are both in the model file
+    case ParamKind::CoordX:
+    case ParamKind::CoordY:
       return TFileRef{TFileKind::Model, 0, 0};
     case ParamKind::Label:
       if (index == 1) return TFileRef{TFileKind::Model, 0, 0};  // label set 1 lives in the model file

@@ -36,7 +36,8 @@ struct TFileRef {
   auto operator<=>(const TFileRef&) const = default;
 };
 
-/// The file that stores the quantity (kind, index): kinds 0 .. 3 and kind 4 with index 1 the
+/// The file that stores the quantity (kind, index): kinds 0 .. 3, 17 (fixed head), 31, 32
+/// (coordinates) and kind 4 with index 1 the
 /// model file, kind 4 with index 2 .. 5 label file index, 5 .. 7 thickness, 9 .. 10
 /// anisotropy, 11 storativity, 18 precipitation, 19 .. 20 drain file of system index, 21 .. 23
 /// river file of system index, 24 .. 26 evaporation, 27 .. 29 wadi recharge, 30 extra. Nothing

@@ -279,7 +279,8 @@ TEST_F(ModelRegistryTest, MarkModifiedNamesTheFileOfTheQuantity) {
       {K::EvaporationL, 1, "modified Evaporation 0 24"}, {K::WadiC, 1, "modified Wadi 0 29"},
       {K::Xtra, 4, "modified Extra 0 0"},        {K::Label, 6, nullptr},
       {K::DrainLevel, 4, nullptr},               {K::VectorX, 0, nullptr},
-      {K::FixedHead, 1, nullptr},                {K::CoordX, 0, nullptr},
+      {K::FixedHead, 1, "modified Model 0 0"},   {K::CoordX, 0, "modified Model 0 0"},
+      {K::CoordY, 0, "modified Model 0 0"},
       {K::Mark, 0, nullptr},                     {99, 1, nullptr},
   };
   for (const TCase& c : cases) {
