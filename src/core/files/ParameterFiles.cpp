@@ -429,6 +429,8 @@ TParameterReadResult ReadXtra(TModel& model, const std::filesystem::path& path, 
 // --- label sets ---------------------------------------------------------------------------------
 
 std::string LabelSetText(const TModel& model, int k, const std::string& identityText) {
+  if (k < 1 || k > model.LabelSetCount())
+    throw TDataError("Label set " + std::to_string(k) + " outside " + Range(1, model.LabelSetCount()));
   TTextWriter writer;
   writer.WriteLine(ParameterIdentityLine(identityText));
   writer.WriteLine(std::string(HeaderKey) + "=1");

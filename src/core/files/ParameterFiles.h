@@ -183,6 +183,7 @@ TParameterReadResult ReadXtra(TModel& model, const std::filesystem::path& path, 
 
 /// The bytes of the label file of set k (1 .. LabelSetCount): header "Header=1",
 /// "Labelname=<name of the set>", then per node its label name in set k (empty for none).
+/// Throws TDataError for a set that does not exist.
 std::string LabelSetText(const TModel& model, int k, const std::string& identityText);
 
 /// Saves LabelSetText atomically at path (see WriteThickness).

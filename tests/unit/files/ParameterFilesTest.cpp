@@ -275,6 +275,7 @@ TEST_F(ParameterFilesTest, LabelFilesGoIntoAnExistingSetOrANewOne) {
   // Sets further on do not exist yet.
   EXPECT_THROW(ReadLabelSet(model, 4, file, Identity, prompt, false), TDataError);
   EXPECT_THROW(ReadLabelSet(model, 0, file, Identity, prompt, false), TDataError);
+  EXPECT_THROW(WriteLabelSet(model, 3, dir / "x.lb3", Identity), TDataError);
 
   // Reading over an existing set replaces its names; without a header the set keeps its name.
   model.LabelSet(2).Names.push_back("gone");
