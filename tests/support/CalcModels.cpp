@@ -9,6 +9,7 @@
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 #include "model/Triangles.h"
+#include "support/Limits.h"
 
 namespace aquarond::test {
 namespace {
@@ -27,33 +28,15 @@ void Finish(TModel& model) {
 
 }  // namespace
 
-void BuildRectangle(TModel& model, int nx, int ny, double dx, double dy, int aquifers) {
-  model.Clear();
-  model.CreateAquifers(aquifers);
-  for (int r = 0; r < ny; ++r)
-    for (int i = 0; i < nx; ++i) {
-      Tnode& node = model.CreateNode(GridNode(nx, i, r));
-      node.X = i * dx;
-      node.Y = r * dy;
-      node.SetBoundary(i == 0 || r == 0 || i == nx - 1 || r == ny - 1);
-    }
-  for (int r = 0; r < ny; ++r)
-    for (int i = 0; i < nx; ++i) {
-      if (i + 1 < nx) Connect(model, GridNode(nx, i, r), GridNode(nx, i + 1, r));
-      if (r + 1 < ny) Connect(model, GridNode(nx, i, r), GridNode(nx, i, r + 1));
-      if (i + 1 < nx && r + 1 < ny) Connect(model, GridNode(nx, i, r), GridNode(nx, i + 1, r + 1));
-    }
-  Finish(model);
-}
-
-void BuildRadial(TModel& model, const std::vector<double>& radii, int sectors, int aquifers) {
+void BuildRingNetwork(TModel& model, const std::vector<double>& radii, int sectors, int aquifers) {
+  if (sectors < 3 || sectors > MaxNeighbours) throw std::invalid_argument("ring network: 3 .. 20 sectors");
   model.Clear();
   model.CreateAquifers(aquifers);
   model.CreateNode(1);
   const int rings = static_cast<int>(radii.size());
   for (int k = 1; k <= rings; ++k)
     for (int s = 0; s < sectors; ++s) {
-      Tnode& node = model.CreateNode(RadialNode(sectors, k, s));
+      Tnode& node = model.CreateNode(RingNode(sectors, k, s));
       const double angle = 2.0 * std::numbers::pi * s / sectors;
       node.X = radii[static_cast<std::size_t>(k - 1)] * std::cos(angle);
       node.Y = radii[static_cast<std::size_t>(k - 1)] * std::sin(angle);
@@ -62,9 +45,9 @@ void BuildRadial(TModel& model, const std::vector<double>& radii, int sectors, i
   for (int k = 1; k <= rings; ++k)
     for (int s = 0; s < sectors; ++s) {
       const int next = (s + 1) % sectors;
-      Connect(model, RadialNode(sectors, k, s), RadialNode(sectors, k, next));
-      Connect(model, RadialNode(sectors, k - 1, s), RadialNode(sectors, k, s));
-      if (k > 1) Connect(model, RadialNode(sectors, k - 1, s), RadialNode(sectors, k, next));
+      Connect(model, RingNode(sectors, k, s), RingNode(sectors, k, next));
+      Connect(model, RingNode(sectors, k - 1, s), RingNode(sectors, k, s));
+      if (k > 1) Connect(model, RingNode(sectors, k - 1, s), RingNode(sectors, k, next));
     }
   Finish(model);
 }

@@ -1,11 +1,12 @@
 #pragma once
-/// Small networks and recorders for the tests of the calculation.
+/// Networks, a direct solver and recorders for the tests of the calculation.
 
 #include <string>
 #include <vector>
 
 #include "calc/TCalcProgress.h"
 #include "calc/TLogSink.h"
+#include "NetworkBuilders.h"
 
 namespace aquarond {
 class TModel;
@@ -14,23 +15,16 @@ class TEquations;
 
 namespace aquarond::test {
 
-/// Builds a rectangular network of nx by ny nodes (both >= 2) with spacings dx, dy (m) from
-/// (0, 0) in a model with `aquifers` aquifers: node (column i, row r), both 0-based, has number
-/// GridNode(nx, i, r); every cell is split by its diagonal from lower left to upper right; the
-/// outer nodes are boundary nodes. Neighbours are ordered and ElementCount is set.
-void BuildRectangle(TModel& model, int nx, int ny, double dx, double dy, int aquifers);
-/// Number of the node in column i and row r (0-based) of BuildRectangle.
-inline int GridNode(int nx, int i, int r) { return 1 + i + nx * r; }
-
-/// Builds a radial network in a model with `aquifers` aquifers: node 1 at (0, 0) and rings
-/// k = 1 .. radii.size() of `sectors` nodes at radius radii[k - 1] (m) and angles 2 pi s /
-/// sectors. Ring 1 is joined to the centre; ring k to ring k + 1 by radial edges and by the
-/// diagonals from sector s on ring k to sector s + 1 on ring k + 1; the outer ring is the
-/// boundary. Every sector is the same, so a problem symmetric about the centre gives equal heads
-/// on a ring.
-void BuildRadial(TModel& model, const std::vector<double>& radii, int sectors, int aquifers);
-/// Number of the node on ring k (0 = centre) in sector s (0-based) of BuildRadial.
-inline int RadialNode(int sectors, int ring, int sector) { return ring == 0 ? 1 : 2 + (ring - 1) * sectors + sector; }
+/// Builds a ring network for wells in a model with `aquifers` aquifers: node 1 at (0, 0) and
+/// rings k = 1 .. radii.size() of `sectors` nodes (3 .. 20, so the centre keeps within the
+/// neighbour limit) at radius radii[k - 1] (m) and angles 2 pi s / sectors. Ring 1 is joined to
+/// the centre; ring k to ring k + 1 by radial edges and by the diagonals from sector s on ring k
+/// to sector s + 1 on ring k + 1; the outer ring is the boundary. Every sector is the same, so a
+/// problem symmetric about the centre gives equal heads on a ring. (The triangulated rectangle
+/// is BuildRectangle of NetworkBuilders.h.)
+void BuildRingNetwork(TModel& model, const std::vector<double>& radii, int sectors, int aquifers);
+/// Number of the node on ring k (0 = centre) in sector s (0-based) of BuildRingNetwork.
+inline int RingNode(int sectors, int ring, int sector) { return ring == 0 ? 1 : 2 + (ring - 1) * sectors + sector; }
 
 /// Radii r1 q^(k-1), k = 1 .. count (m).
 std::vector<double> GeometricRadii(double first, double ratio, int count);

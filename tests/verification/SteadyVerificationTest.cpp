@@ -26,11 +26,11 @@ void BuildStrip(TModel& model, int nx, double dx, int aquifers, double headLeft,
   BuildRectangle(model, nx, 3, dx, dx, aquifers);
   for (int r = 0; r < 3; ++r)
     for (int a = 1; a <= aquifers; ++a) {
-      Tnode& left = *model.Node(GridNode(nx, 0, r));
+      Tnode& left = *model.Node(RectangleNode(nx, 0, r));
       left.Layers[static_cast<std::size_t>(a)].H = headLeft;
       left.SetFixed(a, true);
       if (fixRight) {
-        Tnode& right = *model.Node(GridNode(nx, nx - 1, r));
+        Tnode& right = *model.Node(RectangleNode(nx, nx - 1, r));
         right.Layers[static_cast<std::size_t>(a)].H = headRight;
         right.SetFixed(a, true);
       }
@@ -45,9 +45,9 @@ TSolveResult SolveSteady(TModel& model) {
 
 /// Fixed head 0 on the outer ring of a radial network and a well of q at the centre.
 void WellInRadialNetwork(TModel& model, const std::vector<double>& radii, int sectors, double q) {
-  BuildRadial(model, radii, sectors, 1);
+  BuildRingNetwork(model, radii, sectors, 1);
   for (int s = 0; s < sectors; ++s) {
-    Tnode& node = *model.Node(RadialNode(sectors, static_cast<int>(radii.size()), s));
+    Tnode& node = *model.Node(RingNode(sectors, static_cast<int>(radii.size()), s));
     node.Layers[1].H = 0.0;
     node.SetFixed(1, true);
   }
@@ -57,8 +57,8 @@ void WellInRadialNetwork(TModel& model, const std::vector<double>& radii, int se
 /// Relative error of the drawdown of a well on the radial network, ring to ring, compared with
 /// the circle: the cotangent couplings of the m-gon annulus with ring ratio q conduct
 /// 2 pi T / ln q (1 + e) with |e| = (dphi^2 + ln^2 q) / 12 to leading order, dphi = 2 pi / m
-/// (measured: e = -0.0040, -0.0060, -0.0125 for m = 32 and q = 1.1, 1.2, 1.4 against the
-/// estimates 0.0040, 0.0060, 0.0127). A tenth is added for the higher-order terms.
+/// (measured: e = -0.0090, -0.0110, -0.0175 for m = 20 and q = 1.1, 1.2, 1.4 against the
+/// estimates 0.0090, 0.0110, 0.0177). A tenth is added for the higher-order terms.
 double RadialRelativeError(int sectors, double ratio) {
   const double dphi = 2.0 * std::numbers::pi / sectors;
   const double lnq = std::log(ratio);
@@ -130,8 +130,8 @@ TEST(SteadyVerification, TwoAquifersOnALeakyStrip) {
   SetAquifer(model, 1, t1, c1);
   SetAquifer(model, 2, t2, c2);
   for (int r = 0; r < 3; ++r) {
-    model.Node(GridNode(151, 0, r))->Layers[1].H = h1Left;
-    model.Node(GridNode(151, 0, r))->Layers[2].H = h2Left;
+    model.Node(RectangleNode(151, 0, r))->Layers[1].H = h1Left;
+    model.Node(RectangleNode(151, 0, r))->Layers[2].H = h2Left;
   }
   for (Tnode* node : model.Nodes) node->Layers[0].H = top;
   EXPECT_EQ(SolveSteady(model).Status, TSolveStatus::Converged);
@@ -154,7 +154,7 @@ TEST(SteadyVerification, ThiemWellInAConfinedAquifer) {
   // rings is logarithmic with the slope off by RadialRelativeError; the centre node (the well)
   // stands for a well of an effective radius and is not compared.
   constexpr double q = 1000.0, t = 500.0, ratio = 1.2;
-  constexpr int sectors = 32;
+  constexpr int sectors = 20;
   const std::vector<double> radii = GeometricRadii(1.0, ratio, 38);
   TModel model;
   WellInRadialNetwork(model, radii, sectors, q);
@@ -165,7 +165,7 @@ TEST(SteadyVerification, ThiemWellInAConfinedAquifer) {
     for (int s : {0, 7}) {
       SCOPED_TRACE(testing::Message() << "ring " << ring << " sector " << s);
       const double exact = ThiemDrawdown(q, t, radii.back(), radii[static_cast<std::size_t>(ring - 1)]);
-      EXPECT_NEAR(-model.Node(RadialNode(sectors, ring, s))->Layers[1].H, exact, relative * exact + IterationTolerance);
+      EXPECT_NEAR(-model.Node(RingNode(sectors, ring, s))->Layers[1].H, exact, relative * exact + IterationTolerance);
     }
 }
 
@@ -174,10 +174,11 @@ TEST(SteadyVerification, WellInALeakyAquifer) {
   // R = 10 lambda (where the exact drawdown is 5.7e-6 m; added to the tolerance). Near the well
   // the drawdown is logarithmic and the radial error RadialRelativeError applies; further out the
   // lumped leakage adds a relative error of about (dr / lambda)^2 / 12 with the local ring
-  // spacing dr = r (q - 1) (as on the leaky strip). Measured: 0.62 % at r = 0.001 lambda, 0.82 %
-  // at 0.7 lambda, 1.4 % at 2.1 lambda. Compared up to r = 3 lambda with a margin of 30 %.
+  // spacing dr = r (q - 1) (as on the leaky strip). Measured: 1.0 % at r = 0.001 lambda, 0.47 %
+  // at 0.7 lambda, 0.04 % at 2.1 lambda (the two errors have opposite signs). Compared up to r =
+  // 3 lambda with a margin of 30 %.
   constexpr double q = 1000.0, t = 500.0, c = 2000.0, ratio = 1.2;
-  constexpr int sectors = 32;
+  constexpr int sectors = 20;
   const double lambda = std::sqrt(t * c);
   const std::vector<double> radii = GeometricRadii(1.0, ratio, 51);
   TModel model;
@@ -191,7 +192,7 @@ TEST(SteadyVerification, WellInALeakyAquifer) {
     const double exact = LeakyWellDrawdown(q, t, c, r);
     const double dr = r * (ratio - 1.0);
     const double relative = 1.3 * (RadialRelativeError(sectors, ratio) + dr * dr / (12.0 * lambda * lambda));
-    EXPECT_NEAR(-model.Node(RadialNode(sectors, ring, 3))->Layers[1].H, exact, relative * exact + outer + IterationTolerance);
+    EXPECT_NEAR(-model.Node(RingNode(sectors, ring, 3))->Layers[1].H, exact, relative * exact + outer + IterationTolerance);
   }
 }
 

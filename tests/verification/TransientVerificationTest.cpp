@@ -73,8 +73,8 @@ void BusyModel(TModel& model) {
       node->SetFixed(2, true);
     }
   }
-  model.Node(GridNode(12, 7, 5))->Layers[2].Q = 800.0;
-  model.Node(GridNode(12, 3, 2))->Layers[1].Q = 60.0;
+  model.Node(RectangleNode(12, 7, 5))->Layers[2].Q = 800.0;
+  model.Node(RectangleNode(12, 3, 2))->Layers[1].Q = 60.0;
 }
 
 }  // namespace
@@ -84,20 +84,20 @@ TEST(TransientVerification, TheisWellInAConfinedAquifer) {
   // (47 km) lies far beyond the reach of the drawdown in 10 days (1.5 sqrt(T t / S) = 3.4 km).
   // Two errors add up:
   //  - in space the ring-to-ring error of the radial network, RadialRelativeError as in the
-  //    steady Thiem case (0.6 % here), taken with 10 % margin;
+  //    steady Thiem case (1.1 % here), taken with 10 % margin;
   //  - in time the fully implicit steps lag: the step's head is about the exact one half a step
   //    earlier, an error of ds/dt dt / 2 = Q / (4 pi T) exp(-u) dt / (2 t), taken with 50 %
   //    margin for the history of earlier steps.
   // Compared from step 20 on (dt / t below 0.11 with the growth factor 1.1) up to r = 1 km.
   constexpr double q = 1000.0, t = 500.0, s = 1e-3, ratio = 1.2;
-  constexpr int sectors = 32, rings = 60;
+  constexpr int sectors = 20, rings = 60;
   const std::vector<double> radii = GeometricRadii(1.0, ratio, rings);
   TModel model;
-  BuildRadial(model, radii, sectors, 1);
+  BuildRingNetwork(model, radii, sectors, 1);
   SetAquifer(model, 1, t, 0.0);
   model.CreateStorativity();
   for (Tnode* node : model.Nodes) node->SetValue(ParamKind::Storativity, 1, s);
-  for (int sector = 0; sector < sectors; ++sector) model.Node(RadialNode(sectors, rings, sector))->SetFixed(1, true);
+  for (int sector = 0; sector < sectors; ++sector) model.Node(RingNode(sectors, rings, sector))->SetFixed(1, true);
   model.Node(1)->Layers[1].Q = q;
 
   const double dphi = 2.0 * std::numbers::pi / sectors;
@@ -112,7 +112,7 @@ TEST(TransientVerification, TheisWellInAConfinedAquifer) {
       const double u = r * r * s / (4.0 * t * report.Time);
       const double exact = TheisDrawdown(q, t, s, r, report.Time);
       const double lag = 1.5 * unit * std::exp(-u) * report.Length / (2.0 * report.Time);
-      EXPECT_NEAR(-model.Node(RadialNode(sectors, ring, 5))->Layers[1].H, exact, spatial * exact + lag);
+      EXPECT_NEAR(-model.Node(RingNode(sectors, ring, 5))->Layers[1].H, exact, spatial * exact + lag);
       ++compared;
     }
   });

@@ -50,12 +50,16 @@ public:
   void Gather(const TModel& model);
 
   int NodeCount() const { return nodeCount_; }        ///< nodes copied
+  /// True when the model has precipitation.
   bool HasPrecipitation() const { return !precipitation_.empty(); }
   int DrainCount() const { return drainCount_; }      ///< 0 .. 3
   int RiverCount() const { return riverCount_; }      ///< 0 .. 2
+  /// True when the model has an evaporation system.
   bool HasEvaporation() const { return !evaporation_.empty(); }
+  /// True when the model has a wadi-recharge system.
   bool HasWadi() const { return !wadi_.empty(); }
-  /// True when river 2 acts on aquifer 2 (VELUWE on, two river systems, two aquifers).
+  /// True when river 2 acts on aquifer 2 (VELUWE on, two river systems, two aquifers). With a
+  /// single aquifer river 2 stays on aquifer 1.
   bool River2OnAquifer2() const { return river2OnAquifer2_; }
 
   /// Precipitation P of node index j (0-based), m/d; 0 without precipitation.

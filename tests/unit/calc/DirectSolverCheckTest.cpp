@@ -36,10 +36,10 @@ TEST(DirectSolverCheck, IterationAgreesWithSparseLu) {
       node->SetFixed(2, true);
     }
   }
-  model.Node(GridNode(16, 8, 6))->Layers[2].Q = 2500.0;
-  model.Node(GridNode(16, 3, 9))->Layers[1].Q = -300.0;
-  model.Node(GridNode(16, 12, 2))->Layers[1].H = 3.0;
-  model.Node(GridNode(16, 12, 2))->SetFixed(1, true);
+  model.Node(RectangleNode(16, 8, 6))->Layers[2].Q = 2500.0;
+  model.Node(RectangleNode(16, 3, 9))->Layers[1].Q = -300.0;
+  model.Node(RectangleNode(16, 12, 2))->Layers[1].H = 3.0;
+  model.Node(RectangleNode(16, 12, 2))->SetFixed(1, true);
 
   TCalcEngine engine(model);
   engine.Settings.ERROR = error;

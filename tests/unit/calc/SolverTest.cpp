@@ -23,10 +23,10 @@ void SlowStrip(TModel& model) {
   SetAquifer(model, 1, 100.0, 0.0);
   for (Tnode* node : model.Nodes) node->Layers[1].H = 5.0;
   for (int r = 0; r < 3; ++r) {
-    model.Node(GridNode(30, 0, r))->Layers[1].H = 10.0;
-    model.Node(GridNode(30, 0, r))->SetFixed(1, true);
-    model.Node(GridNode(30, 29, r))->Layers[1].H = 0.0;
-    model.Node(GridNode(30, 29, r))->SetFixed(1, true);
+    model.Node(RectangleNode(30, 0, r))->Layers[1].H = 10.0;
+    model.Node(RectangleNode(30, 0, r))->SetFixed(1, true);
+    model.Node(RectangleNode(30, 29, r))->Layers[1].H = 0.0;
+    model.Node(RectangleNode(30, 29, r))->SetFixed(1, true);
   }
 }
 
@@ -57,6 +57,22 @@ TEST(Solver, EveryNodeFixedEndsAfterOneIteration) {
   EXPECT_EQ(result.Status, TSolveStatus::Stopped);
   EXPECT_EQ(result.Iterations, 1);
   EXPECT_EQ(result.MaxNode, 0);
+}
+
+TEST(Solver, NodeWithoutAnyTermKeepsItsHead) {
+  // A node with no connection, no leakage and no top system has F = 0: its head stays, the
+  // others are solved as usual.
+  TSolverFixture f([](TModel& m) {
+    SlowStrip(m);
+    Tnode& lonely = m.AppendNode();
+    lonely.X = 500.0;
+    lonely.Layers[1].H = 7.0;
+  });
+  f.solver->Settings.ERROR = 1e-9;
+  const TSolveResult result = f.solver->SolveSteady();
+  EXPECT_EQ(result.Status, TSolveStatus::Converged);
+  EXPECT_EQ(f.model.Node(f.model.NodeCount())->Layers[1].H, 7.0);
+  EXPECT_NEAR(f.model.Node(RectangleNode(30, 15, 1))->Layers[1].H, 10.0 - 10.0 * 150.0 / 290.0, 1e-6);
 }
 
 TEST(Solver, RelaxSelectsAFixedOrTheAdaptiveFactor) {
@@ -172,14 +188,14 @@ TEST(Solver, ProgressNamesTheLargestChange) {
 TEST(Solver, NonFiniteHeadsEndTheSolveAndAreNotReturned) {
   TModel model;
   SlowStrip(model);
-  model.Node(GridNode(30, 10, 1))->Layers[1].Q = std::numeric_limits<double>::infinity();
+  model.Node(RectangleNode(30, 10, 1))->Layers[1].Q = std::numeric_limits<double>::infinity();
   TCalcEngine engine(model);
   TLogLines log;
   engine.SetLog(&log);
   const TSolveResult result = engine.RunSteady();
   EXPECT_EQ(result.Status, TSolveStatus::NonFinite);
   for (const Tnode* node : model.Nodes) ASSERT_TRUE(std::isfinite(node->Layers[1].H)) << node->Number;
-  EXPECT_EQ(model.Node(GridNode(30, 10, 1))->Layers[1].H, 5.0);
+  EXPECT_EQ(model.Node(RectangleNode(30, 10, 1))->Layers[1].H, 5.0);
   EXPECT_EQ(log.Lines, std::vector<std::string>{"\tProcess stopped due to unstable calculation"});
 }
 
@@ -189,7 +205,7 @@ TEST(Solver, TerminationSkipsTheRestOfTheSweep) {
   const TSolveResult result = f.solver->SolveSteady();
   EXPECT_EQ(result.Status, TSolveStatus::Interrupted);
   EXPECT_EQ(result.Iterations, 1);
-  EXPECT_EQ(f.model.Node(GridNode(30, 1, 0))->Layers[1].H, 5.0);
+  EXPECT_EQ(f.model.Node(RectangleNode(30, 1, 0))->Layers[1].H, 5.0);
 }
 
 TEST(Solver, PauseWaitsUntilReleased) {

@@ -163,7 +163,7 @@ TEST(StressPeriod, DivergenceAndNonFiniteHeadsAbandonThePeriod) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TPeriodFixture f;
-    f.model.Node(GridNode(6, 4, 1))->Layers[1].Q = row.discharge;
+    f.model.Node(RectangleNode(6, 4, 1))->Layers[1].Q = row.discharge;
     const TStressPeriodResult result = f.engine->RunStressPeriod({10.0, 4, 1.0, 1.0});
     EXPECT_TRUE(result.Unstable);
     EXPECT_EQ(result.StepsRun, 1);
