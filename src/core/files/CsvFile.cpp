@@ -231,7 +231,8 @@ void ImportCSV(TModel& model, const std::filesystem::path& path) {
   for (int k = 1; k <= labelSets; ++k) {
     model.ClearLabelSet(k);
     for (Tnode* node : model.Nodes)
-      model.SetLabelByName(*node, k, rows[static_cast<std::size_t>(node->Number - 1)].Labels[static_cast<std::size_t>(k - 1)]);
+      model.SetLabelByName(*node, k,
+                           rows[static_cast<std::size_t>(node->Number - 1)].Labels[static_cast<std::size_t>(k - 1)]);
     model.MarkModified(ParamKind::Label, k);
   }
   model.MarkModified(ParamKind::Head, 0);

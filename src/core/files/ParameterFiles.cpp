@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <string_view>
 
 #include "files/FileErrorText.h"
@@ -46,7 +45,9 @@ constexpr int OlderLayoutCountLine = 16;
   throw TFileError(what, reader.FileName(), reader.LineNumber());
 }
 
-std::string Range(int first, int last) { return std::to_string(first) + ".." + std::to_string(last); }
+std::string Range(int first, int last) {
+  return std::to_string(first) + ".." + std::to_string(last);
+}
 
 std::string_view TrimmedBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -93,7 +94,9 @@ TParameterReadResult Result(const TParameterHeader& header, const std::filesyste
 }
 
 /// The 0-based slot of node number j in a per-node scratch array.
-std::size_t NodeSlot(int j) { return static_cast<std::size_t>(j - 1); }
+std::size_t NodeSlot(int j) {
+  return static_cast<std::size_t>(j - 1);
+}
 
 /// Thickness lists of the older layout: a model file whose H0 column holds TOP and whose C and
 /// T columns hold MC<n> and MT<n>.
@@ -106,8 +109,8 @@ std::vector<std::vector<double>> ReadOlderThickness(const TModel& model, TTextRe
   if (reader.SeekLineEnd()) Refuse(reader, reader.AtEnd() ? "End of file not expected" : "End of line not expected");
   const int nodeCount = reader.ReadInt();
   if (nodeCount != model.NodeCount()) {
-    Refuse(reader, "File holds " + std::to_string(nodeCount) + " nodes, the model " +
-                       std::to_string(model.NodeCount()));
+    Refuse(reader,
+           "File holds " + std::to_string(nodeCount) + " nodes, the model " + std::to_string(model.NodeCount()));
   }
   for (int line = OlderLayoutCountLine; line <= OlderLayoutHeadLines; ++line) {
     ExpectNodeLine(reader);
@@ -129,7 +132,9 @@ std::vector<std::vector<double>> ReadOlderThickness(const TModel& model, TTextRe
 
 }  // namespace
 
-std::string ParameterIdentityLine(const std::string& identityText) { return ParameterIdentityStart + identityText; }
+std::string ParameterIdentityLine(const std::string& identityText) {
+  return ParameterIdentityStart + identityText;
+}
 
 TParameterHeader CheckParameterHeader(TTextReader& reader, const std::string& modelIdentityText, TPrompt& prompt,
                                       bool noQuestion) {
@@ -149,7 +154,8 @@ TParameterHeader CheckParameterHeader(TTextReader& reader, const std::string& mo
       int count = 0;
       const std::string_view countText =
           second.size() > HeaderCountStart ? std::string_view(second).substr(HeaderCountStart) : std::string_view();
-      if (!ParseInt(TrimmedBlanks(countText), count)) throw TFileError("Invalid numeric input", reader.FileName(), countLine);
+      if (!ParseInt(TrimmedBlanks(countText), count))
+        throw TFileError("Invalid numeric input", reader.FileName(), countLine);
       if (count < 0) throw TFileError("Invalid header count " + std::to_string(count), reader.FileName(), countLine);
       for (int i = 0; i < count; ++i) {
         ExpectNodeLine(reader);
@@ -160,8 +166,7 @@ TParameterHeader CheckParameterHeader(TTextReader& reader, const std::string& mo
   header.Accepted = header.IdentityMatches || noQuestion;
   if (!header.Accepted) {
     // The question's line break is MessageBreak ("\n"); the message box shows two lines.
-    const std::string question =
-        "File " + reader.FileName() + " may be incompatible." + MessageBreak + "Continue ?";
+    const std::string question = "File " + reader.FileName() + " may be incompatible." + MessageBreak + "Continue ?";
     header.Accepted = prompt.Ask(question, TButtons::YesNo) == TAnswer::Yes;
   }
   return header;
@@ -331,8 +336,10 @@ std::string FormatXtraValue(double value) {
   const std::size_t e = text.find('e');
   if (e == std::string::npos) return text;
   std::size_t digits = e + 1;
-  if (digits < text.size() && text[digits] == '+') text.erase(digits, 1);
-  else if (digits < text.size() && text[digits] == '-') ++digits;
+  if (digits < text.size() && text[digits] == '+')
+    text.erase(digits, 1);
+  else if (digits < text.size() && text[digits] == '-')
+    ++digits;
   while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
   return text;
 }
@@ -344,7 +351,8 @@ std::string XtraText(const TModel& model, const std::string& identityText) {
   writer.WriteLine(ParameterIdentityLine(identityText));
   writer.WriteLine(std::string(HeaderKey) + "=" + std::to_string(registers + 1));
   writer.WriteLine(std::string(XtraCountKey) + "=" + std::to_string(registers));
-  for (int r = 1; r <= registers; ++r) writer.WriteLine(std::string(XtraNameKey) + std::to_string(r) + "=" + top.XtraName(r));
+  for (int r = 1; r <= registers; ++r)
+    writer.WriteLine(std::string(XtraNameKey) + std::to_string(r) + "=" + top.XtraName(r));
   std::string line;
   for (const Tnode* node : model.Nodes) {
     line.clear();
@@ -421,7 +429,8 @@ TParameterReadResult ReadXtra(TModel& model, const std::filesystem::path& path, 
   top.SetXtraCount(nodeCount, registers);
   for (int r = 1; r <= registers; ++r) {
     top.SetXtraName(r, names[static_cast<std::size_t>(r - 1)]);
-    for (int j = 1; j <= nodeCount; ++j) top.SetTop(j, r, values[NodeSlot(j)][static_cast<std::size_t>(r - 1)], ParamKind::Xtra);
+    for (int j = 1; j <= nodeCount; ++j)
+      top.SetTop(j, r, values[NodeSlot(j)][static_cast<std::size_t>(r - 1)], ParamKind::Xtra);
   }
   return Result(header, path);
 }
@@ -443,12 +452,15 @@ void WriteLabelSet(const TModel& model, int k, const std::filesystem::path& path
   SaveBytesAtomic(path, LabelSetText(model, k, identityText));
 }
 
-int LabelSetForNewFile(const TModel& model) { return std::min(model.LabelSetCount() + 1, MaxLabelSets); }
+int LabelSetForNewFile(const TModel& model) {
+  return std::min(model.LabelSetCount() + 1, MaxLabelSets);
+}
 
 TParameterReadResult ReadLabelSet(TModel& model, int k, const std::filesystem::path& path,
                                   const std::string& modelIdentityText, TPrompt& prompt, bool noQuestion) {
   const int lastAllowed = std::min(model.LabelSetCount() + 1, MaxLabelSets);
-  if (k < 1 || k > lastAllowed) throw TDataError("Label set " + std::to_string(k) + " outside " + Range(1, lastAllowed));
+  if (k < 1 || k > lastAllowed)
+    throw TDataError("Label set " + std::to_string(k) + " outside " + Range(1, lastAllowed));
   TTextReader reader(path);
   // Files exported with x and y in front of the name (".&..." extensions).
   const bool withCoordinates = path.extension().string().starts_with(".&");

@@ -25,12 +25,18 @@ std::string ExtensionOf(const std::filesystem::path& path) {
   return extension.empty() ? extension : extension.substr(1);
 }
 
-bool IsAquiferCountChar(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+bool IsAquiferCountChar(char c) {
+  return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
 
-int AquiferCountOfChar(char c) { return c <= '9' ? c - '0' : c - 55; }
+int AquiferCountOfChar(char c) {
+  return c <= '9' ? c - '0' : c - 55;
+}
 
 /// Coordinates as "%4.3f" writes them, m.
-std::string Coordinate(double value) { return FormatFixed(value, 3); }
+std::string Coordinate(double value) {
+  return FormatFixed(value, 3);
+}
 
 /// The quantities of variants 3 and 5 after the first field: H0, then C T H Q of every aquifer,
 /// then label 1's name and a blank, separated by separator.
@@ -54,7 +60,9 @@ struct TAllValues {
   std::vector<TLayerRecord> Layers;  ///< aquifer n at [n - 1]
 };
 
-constexpr std::size_t Slot(int number) { return static_cast<std::size_t>(number - 1); }
+constexpr std::size_t Slot(int number) {
+  return static_cast<std::size_t>(number - 1);
+}
 
 }  // namespace
 
@@ -153,8 +161,10 @@ void WriteQuantity(const TModel& model, int kind, int index, const std::filesyst
 void SaveQuantityFile(const TModel& model, int kind, int index, const std::filesystem::path& path,
                       const std::string& identityText, char listSeparator) {
   const int variant = LayoutOfExtension(path);
-  if (kind == ParamKind::Label && variant == QuantityLayout::Plain) WriteLabelSet(model, index, path, identityText);
-  else WriteQuantity(model, kind, index, path, variant, identityText, listSeparator);
+  if (kind == ParamKind::Label && variant == QuantityLayout::Plain)
+    WriteLabelSet(model, index, path, identityText);
+  else
+    WriteQuantity(model, kind, index, path, variant, identityText, listSeparator);
 }
 
 TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std::filesystem::path& path, int variant,
@@ -241,9 +251,8 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
   return result;
 }
 
-TParameterReadResult ImportQuantity(TModel& model, int kind, int index, const std::filesystem::path& path,
-                                    bool strict, const std::string& modelIdentityText, TPrompt& prompt,
-                                    bool noQuestion) {
+TParameterReadResult ImportQuantity(TModel& model, int kind, int index, const std::filesystem::path& path, bool strict,
+                                    const std::string& modelIdentityText, TPrompt& prompt, bool noQuestion) {
   model.CopyToWorkingValues(index, kind);
   const int variant = LayoutOfExtension(path);
   if (kind == ParamKind::Label && variant == QuantityLayout::Plain) {
@@ -261,8 +270,10 @@ TParameterReadResult ImportQuantity(TModel& model, int kind, int index, const st
   TParameterReadResult result = ReadQuantity(model, kind, index, path, variant, modelIdentityText, prompt, noQuestion);
   if (!result.Accepted) return result;
   // Variant 3 changes the model file's quantities; the CSV import marks its files itself.
-  if (variant == QuantityLayout::XYAll) model.MarkModified(ParamKind::Head, 0);
-  else if (variant != QuantityLayout::Csv) model.MarkModified(kind, index);
+  if (variant == QuantityLayout::XYAll)
+    model.MarkModified(ParamKind::Head, 0);
+  else if (variant != QuantityLayout::Csv)
+    model.MarkModified(kind, index);
   return result;
 }
 

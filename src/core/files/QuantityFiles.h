@@ -28,14 +28,14 @@ namespace aquarond {
 
 /// Layout variants of single-quantity files.
 namespace QuantityLayout {
-inline constexpr int Plain = 0;          ///< identity line and one value per line
-inline constexpr int XY = 1;             ///< x, y, value
-inline constexpr int XYMarked = 2;       ///< x, y, value of the marked nodes
-inline constexpr int XYAll = 3;          ///< x, y, H0, C T H Q per aquifer, label 1
-inline constexpr int Numbered = 4;       ///< node number, value
-inline constexpr int NumberedAll = 5;    ///< node number, H0, C T H Q per aquifer, label 1
-inline constexpr int Coordinates = 6;    ///< node number, x, y; "END"
-inline constexpr int Csv = 7;            ///< CSV table of every quantity and label set
+inline constexpr int Plain = 0;        ///< identity line and one value per line
+inline constexpr int XY = 1;           ///< x, y, value
+inline constexpr int XYMarked = 2;     ///< x, y, value of the marked nodes
+inline constexpr int XYAll = 3;        ///< x, y, H0, C T H Q per aquifer, label 1
+inline constexpr int Numbered = 4;     ///< node number, value
+inline constexpr int NumberedAll = 5;  ///< node number, H0, C T H Q per aquifer, label 1
+inline constexpr int Coordinates = 6;  ///< node number, x, y; "END"
+inline constexpr int Csv = 7;          ///< CSV table of every quantity and label set
 }  // namespace QuantityLayout
 
 /// The aquifer-count character of L aquifers: '1' .. '9', then chr(L + 55) ('A' for 10).
@@ -93,8 +93,7 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
 /// read is passed on (the model is unchanged). After a successful read the file that stores
 /// the quantity is marked modified (for variant 3 and 7 the model file). The answer says what
 /// to register (see TParameterReadResult).
-TParameterReadResult ImportQuantity(TModel& model, int kind, int index, const std::filesystem::path& path,
-                                    bool strict, const std::string& modelIdentityText, TPrompt& prompt,
-                                    bool noQuestion);
+TParameterReadResult ImportQuantity(TModel& model, int kind, int index, const std::filesystem::path& path, bool strict,
+                                    const std::string& modelIdentityText, TPrompt& prompt, bool noQuestion);
 
 }  // namespace aquarond

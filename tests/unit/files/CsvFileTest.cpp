@@ -38,9 +38,12 @@ TEST(CsvFieldTest, OnlyFieldsWithTheSeparatorOrAQuoteAreQuoted) {
     char Separator;
     const char* Field;
   } cases[] = {
-      {"north", ',', "north"},          {"", ',', ""},
-      {"North, upper", ',', "\"North, upper\""}, {"North, upper", ';', "North, upper"},
-      {"a;b", ';', "\"a;b\""},           {"say \"hi\"", ';', "\"say \"\"hi\"\"\""},
+      {"north", ',', "north"},
+      {"", ',', ""},
+      {"North, upper", ',', "\"North, upper\""},
+      {"North, upper", ';', "North, upper"},
+      {"a;b", ';', "\"a;b\""},
+      {"say \"hi\"", ';', "\"say \"\"hi\"\"\""},
       {"\"", ',', "\"\"\"\""},
   };
   for (const auto& c : cases) {
@@ -146,8 +149,9 @@ TEST_F(CsvFileTest, TablesOfOtherAquiferAndLabelCountsFitTheModel) {
     twoAquifers.SetLabelByName(*node, 1, "old");
     twoAquifers.SetLabelByName(*node, 2, "kept");
   }
-  ImportCSV(twoAquifers, Write("one.csv", "Node;X;Y;H0;C1;T1;H1;D1;LB1\r\n1;0;0;1;2;3;4;5;a\r\n2;1;0;1;2;3;4;5\r\n"
-                                          "3;0;1;1;2;3;4;5;\"b;c\"\r\n4;1;1;1;2;3;4;5;a\r\n"));
+  ImportCSV(twoAquifers, Write("one.csv",
+                               "Node;X;Y;H0;C1;T1;H1;D1;LB1\r\n1;0;0;1;2;3;4;5;a\r\n2;1;0;1;2;3;4;5\r\n"
+                               "3;0;1;1;2;3;4;5;\"b;c\"\r\n4;1;1;1;2;3;4;5;a\r\n"));
   EXPECT_EQ(twoAquifers.Node(3)->Layers[1], (TLayerRecord{4.0, 3.0, 2.0, 5.0}));
   EXPECT_EQ(twoAquifers.Node(3)->Layers[2].T, 777.0);
   EXPECT_EQ(twoAquifers.Node(4)->X, 1.0);
@@ -187,7 +191,8 @@ TEST_F(CsvFileTest, DamagedTablesAreRefusedWithFileAndLineAndChangeNothing) {
       ImportCSV(model, file);
       ADD_FAILURE() << "read without complaint";
     } catch (const TFileError& error) {
-      EXPECT_EQ(std::string(error.what()), c.Message + " in file " + file.string() + ", line " + std::to_string(c.Line));
+      EXPECT_EQ(std::string(error.what()),
+                c.Message + " in file " + file.string() + ", line " + std::to_string(c.Line));
     }
     EXPECT_EQ(CsvText(model, ','), before);
   }

@@ -22,9 +22,13 @@ namespace fs = std::filesystem;
 constexpr const char* Identity = "1660012345";
 constexpr const char* IdentityLine = "Aqua-Rond parameter file  ID=1660012345\r\n";
 
-std::string Fixture(const std::string& name) { return test::ReadBytes(test::FixturePath("parameterfiles/" + name)); }
+std::string Fixture(const std::string& name) {
+  return test::ReadBytes(test::FixturePath("parameterfiles/" + name));
+}
 
-std::string Question(const fs::path& file) { return "ask: File " + file.string() + " may be incompatible.\nContinue ?"; }
+std::string Question(const fs::path& file) {
+  return "ask: File " + file.string() + " may be incompatible.\nContinue ?";
+}
 
 /// A reader of one kind of parameter file, as the registry calls it.
 using TReader = std::function<TParameterReadResult(TModel&, const fs::path&, TPrompt&, bool noQuestion)>;
@@ -146,8 +150,8 @@ TEST_F(ParameterFilesTest, ThicknessInTheOlderModelFileLayout) {
   EXPECT_EQ(result, (TParameterReadResult{true, false, "/models/two.thi", 0}));
   EXPECT_TRUE(prompt.Log.empty());
   EXPECT_EQ(ThicknessText(model, Identity), std::string(IdentityLine) +
-                                                 "0 10 2 15.5 1.25 30\r\n0 9.5 2 15 1 30.5\r\n"
-                                                 "0 9 0 0 0 0\r\n0 8.75 2.5 14 1 30\r\n");
+                                                "0 10 2 15.5 1.25 30\r\n0 9.5 2 15 1 30.5\r\n"
+                                                "0 9 0 0 0 0\r\n0 8.75 2.5 14 1 30\r\n");
 
   // While the model file is untitled the thickness file is too.
   EXPECT_EQ(ReadThickness(model, file, Identity, prompt, false, "untitled").RegisterName, "untitled");
@@ -167,15 +171,31 @@ TEST_F(ParameterFilesTest, IdentityCheckAsksWhenTheFileMayBelongToAnotherModel) 
   };
   const std::vector<TCase> cases = {
       {"matching identity", IdentityLine + data, false, TAnswer::Yes, false, {true, true, "", 0}},
-      {"other model, Yes", "Aqua-Rond parameter file  ID=1550054321\r\n" + data, false, TAnswer::Yes, true,
+      {"other model, Yes",
+       "Aqua-Rond parameter file  ID=1550054321\r\n" + data,
+       false,
+       TAnswer::Yes,
+       true,
        {true, false, "", 0}},
-      {"other model, No", "Aqua-Rond parameter file  ID=1550054321\r\n" + data, false, TAnswer::No, true,
+      {"other model, No",
+       "Aqua-Rond parameter file  ID=1550054321\r\n" + data,
+       false,
+       TAnswer::No,
+       true,
        {false, false, "", 0}},
-      {"other model, no question", "Aqua-Rond parameter file  ID=1550054321\r\n" + data, true, TAnswer::No, false,
+      {"other model, no question",
+       "Aqua-Rond parameter file  ID=1550054321\r\n" + data,
+       true,
+       TAnswer::No,
+       false,
        {true, false, "", 0}},
       {"no identity line: data from line 1", data, false, TAnswer::Yes, true, {true, false, "", 0}},
       {"no identity line, no question", data, true, TAnswer::No, false, {true, false, "", 0}},
-      {"empty header block", IdentityLine + std::string("Header=0\r\n") + data, false, TAnswer::Yes, false,
+      {"empty header block",
+       IdentityLine + std::string("Header=0\r\n") + data,
+       false,
+       TAnswer::Yes,
+       false,
        {true, true, "", 0}},
   };
   for (const TCase& c : cases) {
@@ -204,12 +224,13 @@ TEST_F(ParameterFilesTest, CheckParameterHeaderReturnsTheHeaderLinesAndTheDataPo
             (TParameterHeader{true, true, {"Labelname=a", "Other=b"}}));
   EXPECT_EQ(reader.ReadLine(), "first");
   // Only the ten characters after the first "=" count as the identity; "0" is a model without one.
-  EXPECT_EQ(CheckParameterHeader(Write("y.sto", "Aqua-Rond parameter file  ID=0\r\n"), "0", prompt, false).IdentityMatches,
-            true);
-  EXPECT_EQ(CheckParameterHeader(Write("z.sto", "Aqua-Rond parameter file  ID=16600123456\r\n"), Identity, prompt,
-                                 false)
-                .IdentityMatches,
-            true);
+  EXPECT_EQ(
+      CheckParameterHeader(Write("y.sto", "Aqua-Rond parameter file  ID=0\r\n"), "0", prompt, false).IdentityMatches,
+      true);
+  EXPECT_EQ(
+      CheckParameterHeader(Write("z.sto", "Aqua-Rond parameter file  ID=16600123456\r\n"), Identity, prompt, false)
+          .IdentityMatches,
+      true);
 }
 
 // --- edge cases of the layouts ------------------------------------------------------------------
@@ -223,14 +244,15 @@ TEST_F(ParameterFilesTest, LinesShorterOrLongerThanTheModelNeeds) {
 
   // A thickness line with only TOP and MC1 leaves MT1 (and aquifer 2) at 0; a trailing blank is
   // no value, and a line never borrows from the next one.
-  ReadThi(model, Write("short.thi", std::string(IdentityLine) + "0 10 2\r\n0 9 \r\n0 8 1 2 3 4 5 6\r\n0 7 1\r\n"), prompt,
-          false);
+  ReadThi(model, Write("short.thi", std::string(IdentityLine) + "0 10 2\r\n0 9 \r\n0 8 1 2 3 4 5 6\r\n0 7 1\r\n"),
+          prompt, false);
   EXPECT_EQ(model.Node(1)->Thickness.Values, (std::vector<double>{10, 2, 0, 0, 0}));
   EXPECT_EQ(model.Node(2)->Thickness.Values, (std::vector<double>{9, 0, 0, 0, 0}));
   EXPECT_EQ(model.Node(3)->Thickness.Values, (std::vector<double>{8, 1, 2, 3, 4}));
 
   // Anisotropy pairs missing keep their defaults, direction 0 and factor 100.
-  ReadAni(model, Write("short.ani", std::string(IdentityLine) + " 50 10\r\n\r\n 60\r\n 70 20 80 30\r\n"), prompt, false);
+  ReadAni(model, Write("short.ani", std::string(IdentityLine) + " 50 10\r\n\r\n 60\r\n 70 20 80 30\r\n"), prompt,
+          false);
   EXPECT_EQ(model.Node(1)->Anisotropy.Values, (std::vector<double>{10, 50, 0, 100}));
   EXPECT_EQ(model.Node(2)->Anisotropy.Values, (std::vector<double>{0, 100, 0, 100}));
   EXPECT_EQ(model.Node(3)->Anisotropy.Values, (std::vector<double>{0, 60, 0, 100}));
@@ -251,8 +273,9 @@ TEST_F(ParameterFilesTest, ExtraRegistersReplaceTheOldOnes) {
   // Header keys in any case and in any order; names only where given; no data line is needed
   // beyond the nodes' lines for zero registers.
   ReadXtr(model,
-          Write("named.xtr", std::string(IdentityLine) +
-                                 "Header=3\r\nlabelname2=second\r\nNUMBEROFXTR=2\r\nLabelname9=ignored\r\n5\r\n6 7\r\n\r\n8\r\n"),
+          Write("named.xtr",
+                std::string(IdentityLine) +
+                    "Header=3\r\nlabelname2=second\r\nNUMBEROFXTR=2\r\nLabelname9=ignored\r\n5\r\n6 7\r\n\r\n8\r\n"),
           prompt, false);
   EXPECT_EQ(model.TopSystem.XtraNames(), (std::vector<std::string>{"...", "second"}));
   EXPECT_EQ(model.TopSystem.List(ParamKind::Xtra, 2), (std::vector<double>{0, 7, 0, 0}));
@@ -279,8 +302,8 @@ TEST_F(ParameterFilesTest, LabelFilesGoIntoAnExistingSetOrANewOne) {
 
   // Reading over an existing set replaces its names; without a header the set keeps its name.
   model.LabelSet(2).Names.push_back("gone");
-  ReadLabelSet(model, 2, Write("plain.lb2", std::string(IdentityLine) + "peat\r\n\r\n peat \r\npeat\r\n"), Identity, prompt,
-               false);
+  ReadLabelSet(model, 2, Write("plain.lb2", std::string(IdentityLine) + "peat\r\n\r\n peat \r\npeat\r\n"), Identity,
+               prompt, false);
   EXPECT_EQ(model.LabelSet(2).SetName, "soil");
   EXPECT_EQ(model.LabelSet(2).Names, (std::vector<std::string>{"peat", " peat "}));
 

@@ -84,9 +84,9 @@ TEST(QuantityLayoutTest, ExtensionsSelectTheLayout) {
     int Aquifers;
   };
   const TCase cases[] = {
-      {"a.ppn", 0, 0},  {"a.dh1", 0, 0},  {"a", 0, 0},      {"a.&pp", 1, 0},  {"a.&", 1, 0},   {"a.&&", 1, 0},
-      {"a.&&22", 1, 0}, {"a.&&2", 3, 2},  {"a.&&A", 3, 10}, {"a.@pp", 4, 0},  {"a.@2", 4, 0},  {"a.@@", 4, 0},
-      {"a.@@2", 5, 2},  {"a.@@@", 6, 0},  {"a.@@@@", 4, 0}, {"a.csv", 7, 0},  {"a.CSV", 7, 0}, {"a.&&x", 1, 0},
+      {"a.ppn", 0, 0},  {"a.dh1", 0, 0}, {"a", 0, 0},      {"a.&pp", 1, 0}, {"a.&", 1, 0},   {"a.&&", 1, 0},
+      {"a.&&22", 1, 0}, {"a.&&2", 3, 2}, {"a.&&A", 3, 10}, {"a.@pp", 4, 0}, {"a.@2", 4, 0},  {"a.@@", 4, 0},
+      {"a.@@2", 5, 2},  {"a.@@@", 6, 0}, {"a.@@@@", 4, 0}, {"a.csv", 7, 0}, {"a.CSV", 7, 0}, {"a.&&x", 1, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -125,7 +125,8 @@ TEST_F(QuantityFilesTest, EveryLayoutIsWrittenAsDescribed) {
       {0, ParamKind::Label, 1, ',', std::string(IdentityLine) + "north\r\nnorth\r\n\r\nsouth\r\n"},
       {1, Precipitation, 1, ',',
        "0.000 0.000 0.02\r\n100.000 0.000 1.50000E-3\r\n0.000 50.000 0\r\n100.000 50.000 0.0125\r\n"},
-      {1, ParamKind::Label, 1, ',', "0.000 0.000 north\r\n100.000 0.000 north\r\n0.000 50.000 \r\n100.000 50.000 south\r\n"},
+      {1, ParamKind::Label, 1, ',',
+       "0.000 0.000 north\r\n100.000 0.000 north\r\n0.000 50.000 \r\n100.000 50.000 south\r\n"},
       {2, Precipitation, 1, ',', "100.000 0.000 1.50000E-3\r\n"},
       {3, Precipitation, 1, ',',
        "0.000 0.000 10 100 250 9.25 0 500 1000 8 0 north \r\n"
@@ -159,11 +160,13 @@ TEST_F(QuantityFilesTest, SavingARegisteredFileFollowsItsExtension) {
     std::string Text;
   } cases[] = {
       {"p.ppn", Precipitation, std::string(IdentityLine) + "0.02\r\n1.50000E-3\r\n0\r\n0.0125\r\n"},
-      {"p.&pp", Precipitation, "0.000 0.000 0.02\r\n100.000 0.000 1.50000E-3\r\n0.000 50.000 0\r\n100.000 50.000 0.0125\r\n"},
+      {"p.&pp", Precipitation,
+       "0.000 0.000 0.02\r\n100.000 0.000 1.50000E-3\r\n0.000 50.000 0\r\n100.000 50.000 0.0125\r\n"},
       {"p.@pp", Precipitation, "1,0.02\r\n2,1.50000E-3\r\n3,0\r\n4,0.0125\r\n"},
       {"p.@@@", Precipitation, "1,0.000,0.000\r\n2,100.000,0.000\r\n3,0.000,50.000\r\n4,100.000,50.000\r\nEND\r\n"},
       // A label set under a plain name is a label file, with its header.
-      {"l.lb1", ParamKind::Label, std::string(IdentityLine) + "Header=1\r\nLabelname=label 1\r\nnorth\r\nnorth\r\n\r\nsouth\r\n"},
+      {"l.lb1", ParamKind::Label,
+       std::string(IdentityLine) + "Header=1\r\nLabelname=label 1\r\nnorth\r\nnorth\r\n\r\nsouth\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -181,8 +184,8 @@ TEST_F(QuantityFilesTest, ReadableLayoutsComeBackAsWritten) {
     int Index;
   };
   const TCase cases[] = {
-      {"p.ppn", Precipitation, 1},         {"p.&pp", Precipitation, 1},   {"t.t1", ParamKind::Transmissivity, 1},
-      {"h.&h2", ParamKind::Head, 2},       {"l.&lb1", ParamKind::Label, 1}, {"l.lb1", ParamKind::Label, 1},
+      {"p.ppn", Precipitation, 1},     {"p.&pp", Precipitation, 1},     {"t.t1", ParamKind::Transmissivity, 1},
+      {"h.&h2", ParamKind::Head, 2},   {"l.&lb1", ParamKind::Label, 1}, {"l.lb1", ParamKind::Label, 1},
       {"all.&&2", ParamKind::Head, 0},
   };
   for (const TCase& c : cases) {
@@ -200,7 +203,8 @@ TEST_F(QuantityFilesTest, AllQuantitiesOfAnotherAquiferCountFitTheSharedAquifers
   // A one-aquifer export carries no aquifer 2: that aquifer keeps its values, and the label name
   // at the end of the line is never taken for a number.
   for (Tnode* node : target.Nodes) node->Layers[2].T = 777.0;
-  const fs::path file = Write("one.&&1", "0 0 1 2 3 4 5 north \r\n1 1 1 2 3 4 5  \r\n2 2 1 2 3 4 5 x \r\n3 3 1 2 3 4 5 y \r\n");
+  const fs::path file =
+      Write("one.&&1", "0 0 1 2 3 4 5 north \r\n1 1 1 2 3 4 5  \r\n2 2 1 2 3 4 5 x \r\n3 3 1 2 3 4 5 y \r\n");
   ReadQuantity(target, ParamKind::Head, 0, file, QuantityLayout::XYAll, Identity, prompt, false);
   EXPECT_EQ(target.Node(3)->Layers[1], (TLayerRecord{4.0, 3.0, 2.0, 5.0}));
   EXPECT_EQ(target.Node(3)->Layers[2].T, 777.0);
@@ -219,7 +223,8 @@ TEST_F(QuantityFilesTest, DamagedSingleQuantityFilesChangeNothing) {
       {"a.&pp", Precipitation, "0 0 1\r\n1 0 2\r\n0 1\r\n1 1 4\r\n", "End of line not expected in file %, line 3"},
       {"b.ppn", Precipitation, id + "1\r\n2\r\n3\r\n", "End of file not expected in file %, line 4"},
       {"c.ppn", Precipitation, id + "1\r\n2\r\nthree\r\n4\r\n", "Invalid numeric input in file %, line 4"},
-      {"d.&&2", Precipitation, "0 0 1 2 3 4 5 6 7 8 9\r\n0 0 1 2 3 4 5 6 7 8\r\n", "End of line not expected in file %, line 2"},
+      {"d.&&2", Precipitation, "0 0 1 2 3 4 5 6 7 8 9\r\n0 0 1 2 3 4 5 6 7 8\r\n",
+       "End of line not expected in file %, line 2"},
       {"e.&lb1", ParamKind::Label, "0 0 a\r\n", "End of file not expected in file %, line 1"},
       {"f.@pp", Precipitation, "1,1\r\n2,2\r\n3,3\r\n4,4\r\n", "Files of this layout cannot be read\n[%]"},
   };
@@ -273,12 +278,14 @@ TEST_F(QuantityFilesTest, ImportKeepsTheOldValuesInTheWorkingCopyAndMarksTheFile
 }
 
 TEST_F(QuantityFilesTest, AFailedLabelImportIsToldOnceOrPassedOn) {
-  const fs::path good = Write("s.lb2", std::string(IdentityLine) + "Header=1\r\nLabelname=soil\r\nclay\r\n\r\nsand\r\nclay\r\n");
+  const fs::path good =
+      Write("s.lb2", std::string(IdentityLine) + "Header=1\r\nLabelname=soil\r\nclay\r\n\r\nsand\r\nclay\r\n");
   const fs::path damaged = Write("d.lb2", std::string(IdentityLine) + "Header=1\r\nLabelname=soil\r\nclay\r\nsand\r\n");
   const std::string message = "End of file not expected in file " + damaged.string() + ", line 5";
 
   // Without strict (a user command): the working copy goes back and the user is told once.
-  EXPECT_EQ(ImportQuantity(target, ParamKind::Label, 2, damaged, false, Identity, prompt, false), TParameterReadResult{});
+  EXPECT_EQ(ImportQuantity(target, ParamKind::Label, 2, damaged, false, Identity, prompt, false),
+            TParameterReadResult{});
   EXPECT_EQ(prompt.Log, (std::vector<std::string>{"error: " + message}));
   EXPECT_EQ(target.LabelSetCount(), 1);
   EXPECT_TRUE(recorder.Marked.empty());
