@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CalcModels.h"
+#include "TestSupport.h"
+#include "calc/TCalcEngine.h"
+#include "calc/results/ResultNumberText.h"
+#include "calc/results/TResultFiles.h"
+#include "calc/results/TResultStepWriter.h"
+#include "model/TModel.h"
+#include "model/TParamLaag.h"
+
+namespace aquarond::test {
+namespace {
+
+/// A strip of 6 x 3 nodes 10 m apart filling from a fixed head of 10 m at x = 0 (labelled
+/// "WEST"); the nodes at x = 50 m are labelled "EAST". kD 100 m2/d, storativity 0.01.
+void FillingStrip(TModel& model) {
+  BuildRectangle(model, 6, 3, 10.0, 10.0, 1);
+  SetAquifer(model, 1, 100.0, 0.0);
+  model.CreateStorativity();
+  model.AddLabelSet();
+  for (Tnode* node : model.Nodes) {
+    node->SetValue(ParamKind::Storativity, 1, 0.01);
+    if (node->X == 0.0) {
+      node->Layers[1].H = 10.0;
+      node->SetFixed(1, true);
+      model.SetLabelByName(*node, 1, "WEST");
+    }
+    if (node->X == 50.0) model.SetLabelByName(*node, 1, "EAST");
+  }
+}
+
+/// Counts the events passed on.
+class TCountingObserver : public TStepObserver {
+public:
+  void PeriodStarted(double /*time*/) override { ++Started; }
+  void WriteStep(const TStepReport& /*report*/) override { ++Written; }
+  void StepFinished(const TStepReport& /*report*/) override { ++Finished; }
+  int Started = 0;
+  int Written = 0;
+  int Finished = 0;
+};
+
+/// The record lines of a heads file (the lines after the seven header lines of a small group).
+std::vector<std::string> RecordLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines.size() > 7 ? std::vector<std::string>(lines.begin() + 7, lines.end()) : std::vector<std::string>{};
+}
+
+struct TRun {
+  TModel model;
+  TTempDir dir;
+  TLogLines log;
+  TCountingObserver next;
+  TCalcEngine engine{model};
+  TResultFiles files{model, &log};
+  TResultStepWriter writer{files, engine, &next};
+  TRun() {
+    FillingStrip(model);
+    engine.SetObserver(&writer);
+  }
+  std::string File(const std::string& name) const { return (dir / name).generic_string(); }
+};
+
+TEST(ResultStepWriter, WritesTheStartOfAPeriodAndEveryStep) {
+  TRun run;
+  run.files.Open(TResultKind::Heads, "EAST", run.File("east.hds"));
+  run.engine.RunStressPeriod({10.0, 4, 1.0, 1.0});
+  run.files.CloseAll();
+
+  const std::vector<std::string> records = RecordLines(ReadBytes(run.dir / "east.hds"));
+  ASSERT_EQ(records.size(), 5u);
+  const char* times[] = {"0.0000E+00", "2.5000E+00", "5.0000E+00", "7.5000E+00", "1.0000E+01"};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(times[i]);
+    EXPECT_EQ(records[i].substr(0, 10), times[i]);
+    EXPECT_EQ(records[i].size(), 10u + 3 * 10u);
+  }
+  EXPECT_EQ(records[0], "0.0000E+00         0         0         0");
+  // The last record holds the heads the run left on the nodes.
+  std::string last = "1.0000E+01";
+  for (int j = 0; j < 3; ++j) last += ResultValueField(run.model.Node(RectangleNode(6, 5, j))->Layers[1].H, 10);
+  EXPECT_EQ(records.back(), last);
+  EXPECT_GT(run.model.Node(RectangleNode(6, 5, 0))->Layers[1].H, 0.0);
+
+  EXPECT_EQ(run.next.Started, 1);
+  EXPECT_EQ(run.next.Written, 4);
+  EXPECT_EQ(run.next.Finished, 4);
+}
+
+TEST(ResultStepWriter, ASlotOpenedBetweenPeriodsStartsAtTheNextPeriodWithTheRunsWidth) {
+  TRun run;
+  run.files.Open(TResultKind::Heads, "WEST", run.File("west.hds"));
+  run.engine.RunStressPeriod({10.0, 2, 1.0, 1.0});
+  run.files.Open(TResultKind::Heads, "EAST", run.File("east.hds"));
+  run.engine.Settings.ERROR = 1e-6;  // a tighter criterion later does not widen the columns
+  run.engine.RunStressPeriod({5.0, 1, 1.0, 1.0});
+  run.files.CloseAll();
+
+  const std::vector<std::string> west = RecordLines(ReadBytes(run.dir / "west.hds"));
+  const std::vector<std::string> east = RecordLines(ReadBytes(run.dir / "east.hds"));
+  ASSERT_EQ(west.size(), 4u);
+  ASSERT_EQ(east.size(), 2u);
+  EXPECT_EQ(west[0], "0.0000E+00        10        10        10");
+  EXPECT_EQ(east[0].substr(0, 10), "1.0000E+01");
+  EXPECT_EQ(east[1].substr(0, 10), "1.5000E+01");
+  EXPECT_EQ(east[1].size(), 40u);
+  EXPECT_EQ(run.files.ColumnWidth(), 10);
+}
+
+TEST(ResultStepWriter, ASkippedPeriodWritesOnlyItsStart) {
+  TRun run;
+  run.files.Open(TResultKind::Heads, "EAST", run.File("east.hds"));
+  run.engine.RunControl().RequestSkipStressPeriod();
+  run.engine.RunStressPeriod({10.0, 4, 1.0, 1.0});
+  run.files.CloseAll();
+  EXPECT_EQ(RecordLines(ReadBytes(run.dir / "east.hds")).size(), 1u);
+}
+
+}  // namespace
+}  // namespace aquarond::test
