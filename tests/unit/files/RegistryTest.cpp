@@ -63,8 +63,9 @@ TEST(Registry, FollowsTheModelThroughTheLink) {
   EXPECT_TRUE(registry.ModelFile().Modified);
 
   registry.RegisterModel("/data/a.fem", true);
-  model.MarkModified(6, 1);  // thickness: a file this registry does not keep yet
+  model.MarkModified(6, 1);  // thickness: not in use, nothing to flag
   EXPECT_FALSE(registry.ModelFile().Modified);
+  EXPECT_FALSE(registry.ThicknessFile().Modified);
 
   model.Clear();  // closes the model's files
   EXPECT_FALSE(registry.IsModelInUse());
