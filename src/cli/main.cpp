@@ -1,18 +1,29 @@
 // aquarond-batch: the headless runner of the program.
 
+#include <QCoreApplication>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "TBatchHost.h"
+#include "TQtSettingsStore.h"
+#include "calc/run/BatchLine.h"
+#include "calc/run/TECalculate.h"
 #include "files/ModelFile.h"
 #include "files/OpenModel.h"
+#include "files/ProjectFile.h"
 #include "files/TBestanden.h"
+#include "files/TEFileInOut.h"
 #include "model/TModel.h"
 #include "options/TCalcOptions.h"
+#include "options/TGlobalOptions.h"
 #include "support/Errors.h"
 #include "support/NumberText.h"
+#include "support/Rounding.h"
 #include "support/Version.h"
 
 using namespace aquarond;
@@ -24,11 +35,35 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
 const char* const HelpText =
-    "Usage: aquarond-batch [options]\n"
+    "Usage: aquarond-batch [options] [RUN.feb]\n"
     "\n"
     "Runs Aquarond without a window.\n"
     "\n"
-    "Options:\n"
+    "  aquarond-batch RUN.feb\n"
+    "        interprets the batch file RUN.feb as a transient run started from that file: the\n"
+    "        project is named after it (RUN.fpr, not read), so its folder and name are where\n"
+    "        the batch file loads and saves by default. The calculation log is printed on\n"
+    "        standard output and, when the settings ask for it (Calculation/CalcSaveLogFile),\n"
+    "        written to RUN.log beside the batch file, line by line.\n"
+    "  aquarond-batch --steady MODEL\n"
+    "        runs one steady calculation of MODEL, a project (.fpr) or model file (.fem), with\n"
+    "        the calculation options of the settings, and prints its log and the iterations,\n"
+    "        the largest head change, the mean residual and the running time.\n"
+    "\n"
+    "Options of a calculation:\n"
+    "  --save FILE.fem       after a completed calculation, write the model with its heads\n"
+    "  --set KEY=VALUE       override a calculation option for this run (repeatable):\n"
+    "                        ITMIN, ITMAX (whole numbers 1 .. 29999), RELAX, ERROR (> 0),\n"
+    "                        M3ERROR (>= 0), PHREAT (> 0 on, otherwise off)\n"
+    "  --keep-going          answer a pause after a failure with continue, and the stop dialog\n"
+    "                        with its skip choice (skip the stress period or the PATH command);\n"
+    "                        without it a pause or a stop dialog stops the batch process\n"
+    "\n"
+    "While a calculation runs and standard error is a terminal, a progress line shows the time\n"
+    "step and the iteration; it stays quiet when the output is not a terminal. Ctrl+C asks the\n"
+    "batch process to stop (a program started by DOS is ended); a second Ctrl+C ends at once.\n"
+    "\n"
+    "Other jobs:\n"
     "  --summary FILE        read a model (.fem) or network (.fen) and print its node, element\n"
     "                        and aquifer counts, extent and number of boundary nodes\n"
     "  --aquifers N          number of aquifers given to a network (1 or 2; default 1)\n"
@@ -36,16 +71,49 @@ const char* const HelpText =
     "  --help                show this text\n"
     "  --version             show the program's version\n"
     "\n"
-    "Exit status: 0 when the job completed, 1 when it failed, 2 for a wrong command line.\n";
+    "Exit status: 0 when the job completed, 1 when it failed or the calculation stopped on a\n"
+    "failure or a stop choice, 2 for a wrong command line.\n";
 
 struct TCommandLine {
   std::string SummaryFile;
   std::string ResaveInput;
   std::string ResaveOutput;
+  std::string BatchFile;
+  std::string SteadyModel;
+  std::string SaveFile;
+  std::vector<std::pair<std::string, double>> Settings;  ///< --set KEY=VALUE, in order
+  bool KeepGoing = false;
   int Aquifers = 1;
   bool Help = false;
   bool Version = false;
 };
+
+/// Lower-case extension of a file name, with its point.
+std::string LowerExtension(const std::string& name) {
+  std::string extension = std::filesystem::path(name).extension().string();
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}
+
+/// Reads one --set item; throws TDataError for an unknown key or an unacceptable value.
+std::pair<std::string, double> ParseSetting(const std::string& text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos) throw TDataError("--set takes KEY=VALUE, not \"" + text + "\"");
+  const std::string key = UpperAscii(TrimBlanks(text.substr(0, equals)));
+  const std::string valueText = TrimBlanks(text.substr(equals + 1));
+  double value = 0.0;
+  if (!ParseDouble(valueText, value)) throw TDataError("--set " + key + " needs a number, not \"" + valueText + "\"");
+  bool valid = false;
+  if (key == "ITMIN" || key == "ITMAX") valid = value > 0.0 && value < 30000.0 && value == RoundHalfEven(value);
+  else if (key == "RELAX" || key == "PHREAT") valid = true;
+  else if (key == "ERROR") valid = value > 0.0;
+  else if (key == "M3ERROR") valid = value >= 0.0;
+  else throw TDataError("--set knows ITMIN, ITMAX, RELAX, ERROR, M3ERROR and PHREAT, not \"" + key + "\"");
+  if (!valid) throw TDataError("--set " + key + "=" + valueText + " is out of range");
+  return {key, value};
+}
 
 /// Parses the arguments; throws TDataError with the message for a wrong command line.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -70,14 +138,150 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--resave") {
       line.ResaveInput = value(i, arg);
       line.ResaveOutput = value(i, arg);
-    } else {
+    } else if (arg == "--steady") {
+      line.SteadyModel = value(i, arg);
+    } else if (arg == "--save") {
+      line.SaveFile = value(i, arg);
+    } else if (arg == "--set") {
+      line.Settings.push_back(ParseSetting(value(i, arg)));
+    } else if (arg == "--keep-going") {
+      line.KeepGoing = true;
+    } else if (arg.rfind("-", 0) == 0) {
       throw TDataError("unknown option \"" + arg + "\"");
+    } else if (line.BatchFile.empty()) {
+      line.BatchFile = arg;
+    } else {
+      throw TDataError("one batch file at a time, not also \"" + arg + "\"");
     }
   }
-  if (!line.Help && !line.Version && line.SummaryFile.empty() && line.ResaveInput.empty()) {
-    throw TDataError("nothing to do");
+  if (line.Help || line.Version) return line;
+  if (!line.BatchFile.empty() && !line.SteadyModel.empty()) {
+    throw TDataError("a batch file and --steady cannot be run together");
   }
+  if (!line.BatchFile.empty() && LowerExtension(line.BatchFile) != ".feb") {
+    throw TDataError("the batch file must end in .feb, not \"" + line.BatchFile + "\"");
+  }
+  if (!line.SteadyModel.empty() && LowerExtension(line.SteadyModel) != ".fpr" &&
+      LowerExtension(line.SteadyModel) != ".fem") {
+    throw TDataError("--steady takes a project (.fpr) or model file (.fem), not \"" + line.SteadyModel + "\"");
+  }
+  const bool calculation = !line.BatchFile.empty() || !line.SteadyModel.empty();
+  if (!calculation && (!line.SaveFile.empty() || !line.Settings.empty() || line.KeepGoing)) {
+    throw TDataError("--save, --set and --keep-going go with a batch file or --steady");
+  }
+  if (!line.SaveFile.empty() && LowerExtension(line.SaveFile) != ".fem") {
+    throw TDataError("--save writes a model file (.fem), not \"" + line.SaveFile + "\"");
+  }
+  if (!calculation && line.SummaryFile.empty() && line.ResaveInput.empty()) throw TDataError("nothing to do");
   return line;
+}
+
+/// Applies the --set overrides to the calculation options, in order; ITMIN and ITMAX keep
+/// ITMIN <= ITMAX as the batch command RUN does.
+void ApplySettings(const TCommandLine& line, TCalcOptions& options) {
+  for (const auto& [key, value] : line.Settings) {
+    if (key == "ITMIN") {
+      options.ITMIN = static_cast<int>(value);
+      if (options.ITMAX < options.ITMIN) options.ITMAX = options.ITMIN;
+    } else if (key == "ITMAX") {
+      options.ITMAX = static_cast<int>(value);
+      if (options.ITMIN > options.ITMAX) options.ITMIN = options.ITMAX;
+    } else if (key == "RELAX") {
+      options.RELAX = value;
+    } else if (key == "ERROR") {
+      options.ERROR = value;
+    } else if (key == "M3ERROR") {
+      options.M3ERROR = value;
+    } else if (key == "PHREAT") {
+      options.Phreatic = RoundHalfEven(value) > 0.0 ? 1 : 0;
+    }
+  }
+}
+
+/// A prompt of the file commands that never waits for a user: questions are answered Yes,
+/// dialogs cancelled, messages printed on standard error.
+class TConsolePrompt final : public TPrompt {
+ public:
+  TAnswer Ask(const std::string&, TButtons) override { return TAnswer::Yes; }
+  void Show(TMessageKind, const std::string& message) override { std::cerr << "aquarond-batch: " << message << "\n"; }
+  std::optional<std::string> ChooseOpenFile(const TFileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFile(const TFileDialogRequest&) override { return std::nullopt; }
+  std::optional<int> AskInteger(const std::string&, const std::string&, int, int, int proposed) override {
+    return proposed;
+  }
+};
+
+/// The run control a Ctrl+C reaches.
+TRunControl* InterruptTarget = nullptr;
+
+extern "C" void OnInterrupt(int) {
+  if (InterruptTarget != nullptr) InterruptTarget->RequestStopProcess();
+  std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends the program at once
+}
+
+/// Runs the calculation the command line asks for; answers the exit status.
+int RunCalculation(const TCommandLine& line) {
+  TModel model;
+  TBestanden registry;
+  TGlobalOptions options;
+  TQtSettingsStore settings;
+  options.LoadFromRegistry(settings);
+  TConsolePrompt prompt;
+  TEFileInOut io(model, registry, options.CalcOptions, prompt);
+
+  if (!line.BatchFile.empty()) {
+    const std::filesystem::path batch = std::filesystem::absolute(line.BatchFile);
+    registry.RegisterProject(std::filesystem::path(batch).replace_extension(".fpr").string(), false);
+    registry.BatchFile().Load(io, batch.string());
+    options.CalcOptions.Steady = false;
+  } else {
+    const std::filesystem::path file = std::filesystem::absolute(line.SteadyModel);
+    if (LowerExtension(line.SteadyModel) == ".fem") {
+      OpenModelByExtension(model, registry, file, line.Aquifers);
+      registry.RegisterProject(std::filesystem::path(file).replace_extension(".fpr").string(), false);
+    } else if (!ReadProjectFile(io, file.string())) {
+      std::cerr << "aquarond-batch: the project " << line.SteadyModel << " holds no model\n";
+      return ExitFailure;
+    }
+    options.CalcOptions.Steady = true;
+  }
+  ApplySettings(line, options.CalcOptions);
+
+  TBatchHost host(TBatchAnswers{line.KeepGoing});
+  TRunOutcome outcome = TRunOutcome::Failed;
+  bool completed = false;
+  {
+    TECalculate calc(model, registry, options, host);
+    InterruptTarget = &calc.Control();
+    std::signal(SIGINT, OnInterrupt);
+    calc.Prepare();
+    outcome = calc.Run();
+    host.EndProgress();
+    calc.Finish();
+    std::signal(SIGINT, SIG_DFL);
+    InterruptTarget = nullptr;
+    completed = outcome == TRunOutcome::Completed && calc.RunCompleted();
+  }
+  if (options.CalcOptions.Steady) host.PrintSteadySummary(options.UnitText());
+
+  if (completed && !line.SaveFile.empty()) {
+    WriteModelFile(model, registry, line.SaveFile, options.CalcOptions.ERROR);
+    std::cout << "Written: " << line.SaveFile << "\n";
+  }
+  if (host.PassedOver() > 0) {
+    std::cerr << "aquarond-batch: " << host.PassedOver() << " failure" << (host.PassedOver() > 1 ? "s" : "")
+              << " passed over (--keep-going)\n";
+  }
+  switch (outcome) {
+    case TRunOutcome::Completed: return ExitOk;
+    case TRunOutcome::Stopped:
+      std::cerr << "aquarond-batch: the calculation was stopped\n";
+      return ExitFailure;
+    case TRunOutcome::Failed:
+      std::cerr << "aquarond-batch: the calculation failed\n";
+      return ExitFailure;
+  }
+  return ExitFailure;
 }
 
 }  // namespace
@@ -98,7 +302,9 @@ int main(int argc, char** argv) {
     std::cout << "aquarond-batch " << VersionText() << "\n";
     return ExitOk;
   }
+  QCoreApplication application(argc, argv);  // QProcess of the command DOS; no event loop runs
   try {
+    if (!line.BatchFile.empty() || !line.SteadyModel.empty()) return RunCalculation(line);
     TModel model;
     TBestanden registry;
     model.SetRegistryLink(&registry);

@@ -1,0 +1,199 @@
+#pragma once
+/// The calculation controller: one steady solve of the model, or a transient run of the batch
+/// text, with its log, request flags, result files and the bookkeeping the main window needs
+/// afterwards.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "calc/TCalcEngine.h"
+#include "calc/TRunControl.h"
+#include "calc/results/TResultFiles.h"
+#include "calc/results/TResultStepWriter.h"
+#include "calc/run/TCalcHost.h"
+#include "calc/run/TCalcLog.h"
+
+namespace aquarond {
+
+class TBatchInterpreter;
+class TBestanden;
+class TGlobalOptions;
+class TModel;
+
+/// Bits of the change mask: what the main window refreshes after a calculation.
+namespace ChangeBit {
+inline constexpr unsigned Model = 1u << 0;          ///< model reloaded or cleared
+inline constexpr unsigned Thickness = 1u << 1;      ///< thickness data
+inline constexpr unsigned Anisotropy = 1u << 2;     ///< anisotropy data
+inline constexpr unsigned Storativity = 1u << 3;    ///< storativity data
+inline constexpr unsigned Xtra = 1u << 4;           ///< extra registers
+inline constexpr unsigned Precipitation = 1u << 5;  ///< precipitation
+inline constexpr unsigned Labels = 1u << 6;         ///< label sets
+inline constexpr unsigned Drains = 1u << 7;         ///< drain systems
+inline constexpr unsigned Rivers = 1u << 8;         ///< river systems
+inline constexpr unsigned Evaporation = 1u << 9;    ///< evaporation
+inline constexpr unsigned Wadi = 1u << 10;          ///< wadi recharge
+inline constexpr unsigned All = (1u << 11) - 1;     ///< every view
+/// The bit of the data set that holds the quantity of parameter kind `kind`; 0 for the kinds of
+/// the model file.
+unsigned OfKind(int kind);
+}  // namespace ChangeBit
+
+/// How a run ended.
+enum class TRunOutcome {
+  Completed,  ///< the run went to its end (steady: the solve ended normally)
+  Stopped,    ///< the batch process was stopped (stop choice, or a pause the host answered with stop)
+  Failed,     ///< an exception ended the run, or a steady solve became non-finite
+};
+
+/// A calculation of one model: steady (one solve) or transient (the batch text), chosen by the
+/// calculation options. It has no thread of its own: the window runs Execute on a worker
+/// thread, the batch runner calls Run on its main thread.
+///
+/// The window's sequence:
+///   TECalculate calc(model, registry, options, host);   // UI thread
+///   calc.AutoClose = startedFromGoCalculate;
+///   calc.Prepare();                                      // UI thread
+///   worker: calc.Execute();                              // runs, then waits for Run or the end
+///   buttons: calc.RequestRun(), calc.RequestPause(), calc.ApplyStopChoice(choice) (after the
+///            host's stop dialog when InStressPeriod()), calc.RequestTerminate()
+///   after the worker ended: calc.Finish();               // UI thread; then read ChangeMask()
+///
+/// The model, registry, options and host are referred to, not owned, and must outlive it. While
+/// it runs, the model is touched by the calculating thread only (the window is modal); calls
+/// that belong to the user-interface thread go through the host's RunOnUiThread.
+class TECalculate {
+ public:
+  TECalculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TCalcHost& host);
+  ~TECalculate();
+  TECalculate(const TECalculate&) = delete;
+  TECalculate& operator=(const TECalculate&) = delete;
+
+  /// The window closes by itself when a run ends (started by "&Go calculate").
+  bool AutoClose = false;
+  /// Seconds of the running-time lines, from any fixed start; a steady clock when empty.
+  std::function<double()> Clock;
+
+  /// Before the first run, on the user-interface thread: gives every node a fresh
+  /// connection-number array, takes the undo snapshot of the heads when undo is enabled, sets
+  /// the log file when the options ask for one (the options' name, else the project's name with
+  /// ".log"), and switches the phreatic option off for a steady run or a model without
+  /// thickness data (Finish restores it).
+  void Prepare();
+
+  /// One run: steady solve or batch run, as the options choose. Clears RunCompleted and the
+  /// skip request at its start and sets RunCompleted at its end unless an exception ended it.
+  /// Catches every exception: in steady mode its message goes to the host's ShowError, in
+  /// transient mode it is logged unchanged.
+  TRunOutcome Run();
+
+  /// The thread body of the window: Run; tell the host the run ended (closing the window when
+  /// StopProcess was raised or AutoClose is set); then wait until RequestRun or
+  /// RequestTerminate, and run again after RequestRun. Closes the result files before it
+  /// returns (the thread that writes them closes them).
+  void Execute();
+
+  /// The "&Run" button: releases a pause, or starts the next run after a run ended (a steady
+  /// solve goes on from the current heads; a batch run starts again from its first line).
+  void RequestRun();
+  /// The "&Pause " button: the run waits at its next poll point until RequestRun.
+  void RequestPause();
+  /// The window closes: the run ends at its next poll point and Execute returns.
+  void RequestTerminate();
+  /// Applies the answer to a stop dialog: raises the request and logs "\tCalculation skipped",
+  /// "\tCalculation stopped" or "\tProcces stopped"; None changes nothing. Any thread.
+  void ApplyStopChoice(TStopChoice choice);
+  /// True while a transient stress period is being calculated (the Stop button then asks).
+  bool InStressPeriod() const { return inStressPeriod_.load(); }
+
+  /// After the calculating thread has ended, on the user-interface thread: the phreatic top
+  /// aquifer keeps or undoes its changes (by RunCompleted) and the phreatic option is restored.
+  void Finish();
+
+  /// True when the last run went to its end.
+  bool RunCompleted() const { return runCompleted_.load(); }
+  /// What the main window refreshes (ChangeBit).
+  unsigned ChangeMask() const { return changeMask_; }
+  /// True after the batch command EXIT: the main window closes.
+  bool ExitRequested() const { return exitRequested_; }
+  /// True when EVAL changed node coordinates: the extent is computed again and the map laid out.
+  bool ExtentChanged() const { return extentChanged_; }
+  /// True when EVAL changed marks: the map is redrawn.
+  bool MarksChanged() const { return marksChanged_; }
+
+  TRunControl& Control() { return control_; }        ///< the request flags
+  TCalcLog& Log() { return log_; }                   ///< the log
+  TCalcEngine& Engine() { return engine_; }          ///< the engine (settings, time, phreatic state)
+  TResultFiles& Results() { return results_; }       ///< the result slots
+  TBatchInterpreter& Interpreter() { return *interpreter_; }  ///< the batch interpreter and its state
+  TModel& Model() { return model_; }                 ///< the model
+  TBestanden& Registry() { return registry_; }       ///< the model's files
+  TGlobalOptions& Options() { return options_; }     ///< the program settings
+  TCalcHost& Host() { return host_; }                ///< the host
+
+  // --- used by the batch commands ------------------------------------------------------------
+  /// Runs call on the user-interface thread and waits for it; nothing once termination was
+  /// requested. An exception of call is passed on to the caller.
+  void Synchronise(const std::function<void()>& call);
+  /// A batch command failed: raise Pause, tell the host and wait until the pause is released.
+  void PauseRun();
+  /// Shows the stop dialog for the log line just written and applies the answer.
+  void StopDialog(TStopDialogVariant variant, const std::string& logLine);
+  /// Shows the PATH error dialog for the log line just written and applies the answer: skip
+  /// raises SkipTimeStep and logs "\tCalculation skipped", stop raises StopProcess and logs
+  /// "\tProcces stopped".
+  void PathErrorDialog(const std::string& logLine);
+  /// Adds bits to the change mask.
+  void MarkChanged(unsigned bits) { changeMask_ |= bits; }
+  /// Clears bits of the change mask.
+  void UnmarkChanged(unsigned bits) { changeMask_ &= ~bits; }
+  /// EXIT was read.
+  void SetExitRequested() { exitRequested_ = true; }
+  /// EVAL changed coordinates.
+  void SetExtentChanged() { extentChanged_ = true; }
+  /// EVAL changed marks.
+  void SetMarksChanged() { marksChanged_ = true; }
+  /// Seconds since an arbitrary fixed start (Clock, or a steady clock).
+  double Now() const;
+  /// "Running time : " + seconds since start (2 decimals) + " seconds".
+  std::string RunningTimeText(double start) const;
+  /// Gives every node a fresh connection-number array (after a model was loaded).
+  void AllocConnectionNumbers();
+
+ private:
+  TRunOutcome RunSteady();
+  TRunOutcome RunTransient();
+
+  TModel& model_;
+  TBestanden& registry_;
+  TGlobalOptions& options_;
+  TCalcHost& host_;
+  TRunControl control_;
+  TCalcLog log_;
+  TCalcEngine engine_;
+  TResultFiles results_;
+  std::unique_ptr<TBatchInterpreter> interpreter_;
+  std::unique_ptr<TStepObserver> drawObserver_;
+  std::unique_ptr<TResultStepWriter> stepWriter_;
+
+  std::atomic<bool> runCompleted_{false};
+  std::atomic<bool> inStressPeriod_{false};
+  unsigned changeMask_ = 0;
+  bool exitRequested_ = false;
+  bool extentChanged_ = false;
+  bool marksChanged_ = false;
+  int savedPhreatic_ = 0;
+  bool prepared_ = false;
+
+  std::mutex runMutex_;
+  std::condition_variable runWake_;
+  bool runRequested_ = false;
+
+  friend class TBatchInterpreter;
+};
+
+}  // namespace aquarond
