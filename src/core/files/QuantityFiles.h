@@ -74,13 +74,12 @@ void SaveQuantityFile(const TModel& model, int kind, int index, const std::files
 
 /// Reads a single-quantity file into (kind, index) in variant 0 (through CheckParameterHeader:
 /// may ask the compatibility question), 1 or 3 (no identity, read from line 1), 7 (ImportCSV).
-/// Every node needs its line: variant 0 one value, variant 1 x, y and the value (labels: x, y,
-/// one character, then the rest of the line is the name), variant 3 x, y, H0 and C, T, H, Q of
-/// min(L, the aquifers of the extension) aquifers (the rest of the line is ignored). The data
-/// set of (kind, index) is created when missing (TModel::EnsureDataSet) once the file has been
-/// read. RegisterName is path; IdentityMatches is false for the variants without identity.
-/// Throws TFileError naming file and line for a damaged file, and "Files of this layout cannot
-/// be read" for the variants 2, 4, 5 and 6; the model is then unchanged.
+/// Every node needs its line: variant 0 one value (labels: the line is the name), variant 1 x,
+/// y and the value (labels: x, y, one character, then the rest of the line is the name), variant 3 x, y, H0 and C, T,
+/// H, Q of min(L, the aquifers of the extension) aquifers (the rest of the line is ignored). The data set of (kind,
+/// index) is created when missing (TModel::EnsureDataSet) once the file has been read. RegisterName is path;
+/// IdentityMatches is false for the variants without identity. Throws TFileError naming file and line for a damaged
+/// file, and "Files of this layout cannot be read" for the variants 2, 4, 5 and 6; the model is then unchanged.
 TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std::filesystem::path& path, int variant,
                                   const std::string& modelIdentityText, TPrompt& prompt, bool noQuestion);
 
