@@ -83,7 +83,9 @@ TEST(AssembleEquations, ConnectionsAreNumberedFromTheLowerEndInNodeOrder) {
     for (int k = 1; k <= node->Degree(); ++k) {
       SCOPED_TRACE(testing::Message() << node->Number << " slot " << k);
       const Tnode& other = *model.Node(node->NeighbourNumber(k));
-      if (other.Number > node->Number) EXPECT_EQ(node->ConnectionNumber(k), next++);
+      if (other.Number > node->Number) {
+        EXPECT_EQ(node->ConnectionNumber(k), next++);
+      }
       // Both ends carry the same number.
       int back = -1;
       for (int m = 1; m <= other.Degree(); ++m)

@@ -156,7 +156,9 @@ TEST(Solver, StoppingRules) {
     f.solver->Settings = row.settings;
     const TSolveResult result = f.solver->SolveSteady();
     EXPECT_EQ(result.Status, row.status);
-    if (row.iterations > 0) EXPECT_EQ(result.Iterations, row.iterations);
+    if (row.iterations > 0) {
+      EXPECT_EQ(result.Iterations, row.iterations);
+    }
     EXPECT_EQ(result.Iterations, static_cast<int>(f.progress.Iterations.size()));
     if (row.settings.M3ERROR > 0.0) {
       EXPECT_LT(result.MeanResidual, row.settings.M3ERROR);
