@@ -342,6 +342,37 @@ TEST_F(ResultFiles, NonFiniteValuesAreNeverWritten) {
   EXPECT_EQ(ReadBytes(dir / "h.hds"), headsBefore + "2.0000E+00         0         3\r\n");
 }
 
+TEST_F(ResultFiles, AFailedWriteEndsTheRunWithTheFilesName) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs a device that is always full";
+  files.Open(TResultKind::Heads, "p6", "/dev/full");
+  files.Open(TResultKind::Heads, "P", File("ok.hds"));
+  try {
+    files.PeriodStarted(0.0, 1e-4);
+    FAIL() << "a write to a full disk must throw";
+  } catch (const TFileError& error) {
+    EXPECT_EQ(std::string(error.what()), "Disk is full\n[/dev/full]");
+  }
+  // Closing after the failure still closes every slot and frees every node.
+  try {
+    files.CloseAll();
+  } catch (const TFileError&) {
+  }
+  EXPECT_EQ(files.OpenCount(), 0);
+  EXPECT_TRUE(Members(model, 1).empty());
+  EXPECT_TRUE(Members(model, 2).empty());
+}
+
+TEST(ResultFilesLifetime, NodesLeaveTheGroupsWhenTheFilesGo) {
+  TModel model;
+  LabelledModel(model);
+  TTempDir dir;
+  {
+    TResultFiles files(model, nullptr);
+    files.Open(TResultKind::Heads, "P", (dir / "a.hds").generic_string());
+  }
+  for (const Tnode* node : model.Nodes) EXPECT_TRUE(node->OutputFiles.none());
+}
+
 /// Lines of a file without their CR LF.
 std::vector<std::string> LinesOf(const std::string& bytes) {
   std::vector<std::string> lines;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -80,12 +81,23 @@ std::string CoordinateField(double value, int width, int decimals) {
   return PadLeft(std::move(text), width);
 }
 
+/// The failure of a write or of closing a file: the system's reason where it left one, else
+/// a full disk; the message always names the file.
+[[noreturn]] void ThrowWriteError(const std::string& fileName) {
+  std::string message = errno != 0 ? FileErrorText(std::error_code(errno, std::generic_category()), fileName)
+                                   : FileErrorText(FileErrorCode::DiskFullOnWrite, fileName);
+  if (message.find(fileName) == std::string::npos) message = TFileError::Compose(message, fileName, 0);
+  throw TFileError(message);
+}
+
 }  // namespace
 
 TResultFiles::TResultFiles(TModel& model, TLogSink* log) : model_(model), log_(log) {}
 
 TResultFiles::~TResultFiles() {
   for (int k = 1; k <= MaxResultSlots; ++k) {
+    if (!slots_[Index(k)].Open) continue;
+    ClearGroup(k);  // no node stays in the group of a file that is gone
     if (streams_[Index(k)]) streams_[Index(k)]->close();
   }
 }
@@ -255,8 +267,9 @@ void TResultFiles::CloseSlot(int k, bool logIt) {
   if (current_ == k) current_ = 0;
   if (logIt) Log("\t" + slot.FileName + " is closed");
   if (stream) {
+    errno = 0;
     stream->close();
-    if (stream->fail()) throw TFileError(FileErrorText(FileErrorCode::DiskFullOnWrite, slot.FileName));
+    if (stream->fail()) ThrowWriteError(slot.FileName);
   }
 }
 
@@ -293,10 +306,18 @@ TCloseStatus TResultFiles::Close(const std::string& fileName) {
 
 void TResultFiles::CloseAll() {
   CheckThread();
+  // Every slot is closed, also after a failure of one; the first failure is reported.
+  std::exception_ptr failure;
   for (int k = 1; k <= MaxResultSlots; ++k) {
-    if (slots_[Index(k)].Open) CloseSlot(k, true);
+    if (!slots_[Index(k)].Open) continue;
+    try {
+      CloseSlot(k, true);
+    } catch (const TFileError&) {
+      if (!failure) failure = std::current_exception();
+    }
   }
   current_ = 0;
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TResultFiles::ResetLayerRanges() {
@@ -331,9 +352,10 @@ void TResultFiles::WriteStep(double time, double timeStep) {
 
 void TResultFiles::WriteBytes(int k, const std::string& bytes) {
   std::ofstream& stream = *streams_[Index(k)];
+  errno = 0;
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   stream.flush();
-  if (!stream) throw TFileError(FileErrorText(FileErrorCode::DiskFullOnWrite, slots_[Index(k)].FileName));
+  if (!stream) ThrowWriteError(slots_[Index(k)].FileName);
 }
 
 void TResultFiles::WriteHeader(int k, double errorCriterion) {

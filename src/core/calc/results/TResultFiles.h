@@ -90,7 +90,8 @@ enum class TCloseStatus {
 ///
 /// Threads: every call after the first Open must come from the thread that made it (the
 /// thread that writes the files also closes them). The model and the sink are referred to,
-/// not owned, and must outlive this object; the destructor closes every open file silently.
+/// not owned, and must outlive this object; the destructor closes every open file silently and
+/// takes the nodes out of their groups.
 class TResultFiles {
 public:
   /// Slots for model, logging to log (may be null).
@@ -126,7 +127,8 @@ public:
   /// found !". Names are compared exactly, or without regard to case when no slot matches
   /// exactly.
   TCloseStatus Close(const std::string& fileName);
-  /// Closes every open slot, each with "\t<file> is closed" (end of the run, CLEAR).
+  /// Closes every open slot, each with "\t<file> is closed" (end of the run, CLEAR). All slots
+  /// are closed even when closing one fails; the first failure is then thrown (TFileError).
   void CloseAll();
   /// Aquifer ranges of every slot whose header is not yet written back to 1 .. number of
   /// aquifers (after a model was loaded).
