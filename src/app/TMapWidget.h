@@ -1,0 +1,178 @@
+#pragma once
+/// The map window: shows the map view (TNetwerk) of the model, draws it progressively in
+/// slices so that the window stays responsive, and turns mouse and keys into zooms, pans, picks
+/// and rubber-band zooms.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "mapview/TNetwerk.h"
+
+class QAction;
+class QMenu;
+
+namespace aquarond {
+
+class TGlobalOptions;
+class TModel;
+class TQtCanvas;
+
+/// The map widget. Owns the map view and its back buffer (a QImage); refers to the model and the
+/// options (not owned), which must outlive it.
+///
+/// Embedding: create it with the document's model and options, put it in the layout, connect
+/// nodePicked to the mode logic and call ModelReplaced() after a model was opened or cleared,
+/// Redraw() after a calculation or any change of what the map shows, SetMode() when the working
+/// mode changes. Drawing runs from a timer in slices of about 10 ms; Esc stops it.
+///
+/// Mouse: a left click picks the nearest drawn node (nodePicked); with PanMode on a left drag
+/// pans; after StartZoomArea a left drag zooms to the rubber-band rectangle; the right button
+/// opens the context menu ("Zoom area", "&Previous view", "&Fit to scale", "&Refresh").
+/// Keys: + and - zoom, Esc ends a zoom area or pan, else stops the drawing.
+class TMapWidget : public QWidget {
+  Q_OBJECT
+public:
+  /// A map of the model with the options' colours; the widget's object name is "mapWidget".
+  TMapWidget(TModel& model, TGlobalOptions& options, QWidget* parent = nullptr);
+  ~TMapWidget() override;
+
+  /// The map view: scale, transform, layers, marks. Changes made through it show after Redraw().
+  TNetwerk& Netwerk() { return *view_; }
+  /// The map view.
+  const TNetwerk& Netwerk() const { return *view_; }
+  /// The picture as drawn so far (for the clipboard), without the blinking overlays.
+  const QImage& Picture() const { return image_; }
+
+  /// The working mode (marker colour, generator colours, what Redraw draws).
+  Tmode Mode() const { return view_->Mode(); }
+  /// Sets the working mode; the marker shows in the new colour. The caller redraws as the mode
+  /// requires.
+  void SetMode(Tmode mode);
+
+  /// Makes node number current: the marker moves there; a node not drawn brings the map to it
+  /// and redraws. Emits currentNodeChanged.
+  void SetCurrentNode(int number);
+  /// Marks or unmarks node number and shows its marked connections; false when nothing changed.
+  bool SetNodeMark(int number, bool state);
+  /// Switches the line marker on (forgets its anchor).
+  void StartLineMarker();
+  /// A click of the line marker on node number (beeps when the walk did not reach it).
+  TLineMarkResult ExtendLineMarker(int number);
+
+  /// True while a drawing is in progress.
+  bool IsDrawing() const { return view_->Drawing(); }
+  /// True while a left drag pans the map.
+  bool PanMode() const { return panMode_; }
+  /// Switches panning by left drag on or off.
+  void SetPanMode(bool on);
+  /// True while the next left drag zooms to a rectangle.
+  bool ZoomAreaActive() const { return zoomArea_; }
+  /// Blocks the context menu (drawing mode while a profile line is pending).
+  void SetContextMenuBlocked(bool blocked) { contextMenuBlocked_ = blocked; }
+
+  QAction* ZoomAreaAction() const { return zoomAreaAction_; }      ///< "Zoom area"
+  QAction* PreviousViewAction() const { return previousAction_; }  ///< "&Previous view"
+  QAction* FitAction() const { return fitAction_; }                ///< "&Fit to scale"
+  QAction* RefreshAction() const { return refreshAction_; }        ///< "&Refresh"
+
+  QSize sizeHint() const override { return {640, 400}; }
+
+public slots:
+  /// Redraws as the mode requires: the drawing layers in drawing mode, the network otherwise.
+  void Redraw();
+  /// Redraws the network in the default colours.
+  void RedrawNetwork();
+  /// Redraws the drawing layers.
+  void RedrawLayers();
+  /// Stops the drawing in progress.
+  void StopDrawing();
+  /// One zoom step in (beeps when refused).
+  void ZoomIn();
+  /// One zoom step out (beeps when refused).
+  void ZoomOut();
+  /// Fits the model into the window and redraws.
+  void Fit();
+  /// Returns to the view before the last zoom area and redraws.
+  void PreviousView();
+  /// The next left drag draws a rubber band and zooms to it.
+  void StartZoomArea();
+  /// After a model was opened, cleared or replaced: a current node, fit and redraw.
+  void ModelReplaced();
+  /// Switches the 200 ms blinking of the current-node marker (on: marker visible at once).
+  void SetBlinking(bool on);
+  /// Switches "Blink marks": every 300 ms the marked nodes show alternately in the marks colour
+  /// and in black.
+  void SetBlinkMarks(bool on);
+  /// Opens the "Map options" dialog; on OK applies it and redraws.
+  void ShowMapOptions();
+
+signals:
+  /// A left click (outside pan and zoom area) nearest to node number (0: no drawn node).
+  void nodePicked(int number);
+  /// The map made another node current (fit, pan, zoom area, SetCurrentNode).
+  void currentNodeChanged(int number);
+  /// The pointer moved over the map: the node under it (0 none) and the model point, m.
+  void pointerMoved(int number, double x, double y);
+  /// A text for the status line: "x = %-1.2f  y = %-1.2f" while zooming or panning.
+  void statusText(const QString& text);
+  /// "&Previous view" became available or not.
+  void previousViewAvailable(bool available);
+  /// A drawing ended (completed or stopped).
+  void drawingFinished();
+  /// An error to show the user (an empty zoom area).
+  void errorOccurred(const QString& message);
+  /// The map options were changed by the dialog (colours, layers, snap).
+  void mapOptionsChanged();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void StartDrawing(TRedrawKind kind);
+  void DrawSlice();
+  void AfterZoom(bool done);
+  void ShowCoordinates(double x, double y);
+  void EndZoomArea();
+  void UpdateMarkerArea();
+
+  TModel& model_;
+  TGlobalOptions& options_;
+  std::unique_ptr<TNetwerk> view_;
+  QImage image_;
+  std::unique_ptr<TQtCanvas> canvas_;
+
+  QTimer drawTimer_;
+  QTimer blinkTimer_;
+  QTimer marksTimer_;
+  bool markerVisible_ = false;
+  bool blinking_ = false;
+  bool marksLit_ = true;
+  bool blinkMarks_ = false;
+
+  bool panMode_ = false;
+  bool panning_ = false;
+  bool zoomArea_ = false;
+  bool rubberBand_ = false;
+  bool contextMenuBlocked_ = false;
+  QPoint pressPoint_;
+  QPoint dragOffset_;
+  QPoint bandCorner_;
+
+  QAction* zoomAreaAction_ = nullptr;
+  QAction* previousAction_ = nullptr;
+  QAction* fitAction_ = nullptr;
+  QAction* refreshAction_ = nullptr;
+  QMenu* contextMenu_ = nullptr;
+};
+
+}  // namespace aquarond

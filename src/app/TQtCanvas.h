@@ -1,0 +1,57 @@
+#pragma once
+/// The map's canvas drawn with QPainter: on a QImage back buffer, or on any painter that is
+/// already open (the overlays a widget paints over its picture).
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "mapview/TCanvas.h"
+
+namespace aquarond {
+
+/// QColor of a program colour (0x00BBGGRR).
+QColor ToQColor(TColor color);
+/// Program colour (0x00BBGGRR) of a QColor.
+TColor FromQColor(const QColor& color);
+
+/// A TCanvas on a QPainter. Lines are one pixel wide without antialiasing; in exclusive-or mode
+/// the painter combines with RasterOp_SourceXorDestination (exact on a QImage).
+class TQtCanvas : public TCanvas {
+public:
+  /// Draws on the image (not owned), which must outlive the canvas. The image should be of
+  /// Format_RGB32.
+  explicit TQtCanvas(QImage& image);
+  /// Draws with an open painter (not owned) on a surface of width x height pixels.
+  TQtCanvas(QPainter& painter, int width, int height);
+  ~TQtCanvas() override;
+  TQtCanvas(const TQtCanvas&) = delete;
+  TQtCanvas& operator=(const TQtCanvas&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void SetPenColor(TColor color) override;
+  void SetBrush(TColor color, TBrushPattern pattern) override;
+  void SetXorMode(bool on) override;
+  void Clear(TColor color) override;
+  void Line(int x1, int y1, int x2, int y2) override;
+  void Polyline(const std::vector<TPixelPoint>& points) override;
+  void Polygon(const std::vector<TPixelPoint>& points) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void Pixel(int x, int y, TColor color) override;
+  void Mark(int x, int y, TMarkShape shape) override;
+  void Text(int x, int y, const std::string& text) override;
+
+private:
+  void ApplyPen();
+  std::unique_ptr<QPainter> ownPainter_;  ///< the painter on the image, when the canvas opened it
+  QPainter* painter_ = nullptr;           ///< the painter drawn with (own or borrowed)
+  QImage* image_ = nullptr;               ///< the image drawn on, when the canvas opened the painter
+  int width_ = 0;
+  int height_ = 0;
+  QColor pen_{Qt::white};
+  bool xor_ = false;
+};
+
+}  // namespace aquarond

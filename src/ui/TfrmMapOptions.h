@@ -1,0 +1,90 @@
+#pragma once
+/// The "Map options" dialog: the drawing layers (order, visibility, removal), the background
+/// picture brightness, the snap of alter-grid mode and the map colours.
+
+#include <QDialog>
+
+#include "mapview/MapOptions.h"
+#include "options/TColor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+namespace aquarond {
+
+class TGlobalOptions;
+class TNetwerk;
+class TPaletteGrid;
+
+/// The dialog works on a copy of the settings (TMapOptionsChoice); Apply stores it in the map
+/// and the options. Refers to the map and the options (not owned).
+class TfrmMapOptions : public QDialog {
+  Q_OBJECT
+public:
+  /// A dialog showing the present settings of the map and the options.
+  TfrmMapOptions(TNetwerk& view, TGlobalOptions& options, QWidget* parent = nullptr);
+
+  /// The settings as the dialog shows them now.
+  TMapOptionsChoice Choice() const;
+  /// Stores Choice() in the map and the options (after OK). The caller redraws.
+  void Apply();
+
+private:
+  void BuildDrawingPage(QWidget* page);
+  void BuildSnapPage(QWidget* page);
+  void BuildColorPage(QWidget* page);
+  void FillLayerList();
+  void MoveSelected(int delta);
+  void DeleteSelected();
+  void ShowInterval();
+  /// Row r of the list (layer drawn last at the top) is entry Count - 1 - r of the choice.
+  int EntryOfRow(int row) const;
+
+  TNetwerk& view_;
+  TGlobalOptions& options_;
+  TMapOptionsChoice choice_;
+
+  QListWidget* layerList_ = nullptr;
+  QLabel* intervalLabel_ = nullptr;
+  QSpinBox* brightness_ = nullptr;
+  QCheckBox* snap_ = nullptr;
+  QLineEdit* snapX_ = nullptr;
+  QLineEdit* snapY_ = nullptr;
+  QComboBox* background_ = nullptr;
+  QComboBox* drawing_ = nullptr;
+  QComboBox* marking_ = nullptr;
+  QComboBox* negative_ = nullptr;
+  TPaletteGrid* flowLine_[3] = {nullptr, nullptr, nullptr};
+};
+
+/// A grid of the 16 palette colours, 2 columns by 8 rows, with one selected colour.
+class TPaletteGrid : public QWidget {
+  Q_OBJECT
+public:
+  /// A grid of the palette's colours with index selected (0 .. 15).
+  TPaletteGrid(const TPalette& palette, int selected, QWidget* parent = nullptr);
+  /// The selected palette index.
+  int Selected() const { return selected_; }
+  /// Selects palette index (0 .. 15; others ignored).
+  void Select(int index);
+  QSize sizeHint() const override;
+
+signals:
+  /// The user chose a colour.
+  void selected(int index);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+private:
+  QRect Cell(int index) const;
+  TPalette palette_;
+  int selected_ = 0;
+};
+
+}  // namespace aquarond
