@@ -352,11 +352,11 @@ TEST_F(ResultFiles, AFailedWriteEndsTheRunWithTheFilesName) {
   } catch (const TFileError& error) {
     EXPECT_EQ(std::string(error.what()), "Disk is full\n[/dev/full]");
   }
-  // Closing after the failure still closes every slot and frees every node.
-  try {
-    files.CloseAll();
-  } catch (const TFileError&) {
-  }
+  // Closing after the failure (the run's failure path) closes every slot, frees every node and
+  // reports nothing twice.
+  log.Lines.clear();
+  files.CloseAll();
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"\t/dev/full is closed", "\t" + File("ok.hds") + " is closed"}));
   EXPECT_EQ(files.OpenCount(), 0);
   EXPECT_TRUE(Members(model, 1).empty());
   EXPECT_TRUE(Members(model, 2).empty());

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cerrno>
 #include <cmath>
-#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -81,13 +80,19 @@ std::string CoordinateField(double value, int width, int decimals) {
   return PadLeft(std::move(text), width);
 }
 
-/// The failure of a write or of closing a file: the system's reason where it left one, else
-/// a full disk; the message always names the file.
-[[noreturn]] void ThrowWriteError(const std::string& fileName) {
+/// The message of a failed write or close: the system's reason where it left one, else a
+/// full disk; the message always names the file.
+std::string WriteErrorText(const std::string& fileName) {
   std::string message = errno != 0 ? FileErrorText(std::error_code(errno, std::generic_category()), fileName)
                                    : FileErrorText(FileErrorCode::DiskFullOnWrite, fileName);
   if (message.find(fileName) == std::string::npos) message = TFileError::Compose(message, fileName, 0);
-  throw TFileError(message);
+  return message;
+}
+
+/// A message as one log line: its line breaks become blanks.
+std::string OneLine(std::string message) {
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  return message;
 }
 
 }  // namespace
@@ -189,10 +194,8 @@ TOpenResult TResultFiles::Open(TResultKind kind, const std::string& labelText, c
   auto stream = std::make_unique<std::ofstream>(std::filesystem::path(fileName), std::ios::binary | std::ios::trunc);
   if (!stream->is_open()) {
     const int code = errno != 0 ? errno : EACCES;
-    std::string message = FileErrorText(std::error_code(code, std::generic_category()), fileName);
-    std::replace(message.begin(), message.end(), '\n', ' ');  // a log line has no line end
     ClearGroup(k);
-    Log("\t" + message);
+    Log("\t" + OneLine(FileErrorText(std::error_code(code, std::generic_category()), fileName)));
     result.Status = TOpenStatus::CreateFailed;
     return result;
   }
@@ -256,7 +259,7 @@ TRangeStatus TResultFiles::SetLower(double value) {
   return TRangeStatus::Corrected;
 }
 
-void TResultFiles::CloseSlot(int k, bool logIt) {
+std::string TResultFiles::CloseSlot(int k, bool logIt) {
   TResultSlot& slot = slots_[Index(k)];
   ClearGroup(k);
   std::unique_ptr<std::ofstream> stream = std::move(streams_[Index(k)]);
@@ -266,11 +269,12 @@ void TResultFiles::CloseSlot(int k, bool logIt) {
   slot.GroupName.clear();  // the file name stays: a later CLOSE of it answers "NOT open"
   if (current_ == k) current_ = 0;
   if (logIt) Log("\t" + slot.FileName + " is closed");
-  if (stream) {
-    errno = 0;
-    stream->close();
-    if (stream->fail()) ThrowWriteError(slot.FileName);
-  }
+  if (!stream) return "";
+  // A stream whose write failed has reported that failure already.
+  const bool failedBefore = stream->fail();
+  errno = 0;
+  const bool closed = stream->rdbuf()->close() != nullptr;
+  return closed || failedBefore ? "" : WriteErrorText(slot.FileName);
 }
 
 TCloseStatus TResultFiles::Close(const std::string& fileName) {
@@ -294,7 +298,8 @@ TCloseStatus TResultFiles::Close(const std::string& fileName) {
   bool notOpenLogged = false;
   for (int k : named) {
     if (slots_[Index(k)].Open) {
-      CloseSlot(k, true);
+      const std::string failure = CloseSlot(k, true);
+      if (!failure.empty()) throw TFileError(failure);
       closed = true;
     } else if (!notOpenLogged) {
       Log("\t" + fileName + " NOT open !");
@@ -306,18 +311,12 @@ TCloseStatus TResultFiles::Close(const std::string& fileName) {
 
 void TResultFiles::CloseAll() {
   CheckThread();
-  // Every slot is closed, also after a failure of one; the first failure is reported.
-  std::exception_ptr failure;
   for (int k = 1; k <= MaxResultSlots; ++k) {
     if (!slots_[Index(k)].Open) continue;
-    try {
-      CloseSlot(k, true);
-    } catch (const TFileError&) {
-      if (!failure) failure = std::current_exception();
-    }
+    const std::string failure = CloseSlot(k, true);
+    if (!failure.empty()) Log("\t" + OneLine(failure));
   }
   current_ = 0;
-  if (failure) std::rethrow_exception(failure);
 }
 
 void TResultFiles::ResetLayerRanges() {
@@ -355,7 +354,7 @@ void TResultFiles::WriteBytes(int k, const std::string& bytes) {
   errno = 0;
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   stream.flush();
-  if (!stream) ThrowWriteError(slots_[Index(k)].FileName);
+  if (!stream) throw TFileError(WriteErrorText(slots_[Index(k)].FileName));
 }
 
 void TResultFiles::WriteHeader(int k, double errorCriterion) {

@@ -102,6 +102,8 @@ public:
 
   /// The balance source for flux files; not owned, may be null (flux records are then all 0).
   void SetFluxSource(TFluxSource* source) { fluxSource_ = source; }
+  /// The balance source of flux files, or null.
+  TFluxSource* FluxSource() const { return fluxSource_; }
 
   /// Opens a result file of the given kind for the nodes whose label (any label set) equals
   /// labelText, compared in upper case, or, when none does, contains it. Takes the lowest free
@@ -122,13 +124,15 @@ public:
   /// "\tlower = L !" ("\tqlower = L !"). Without a slot: as SetUpper.
   TRangeStatus SetLower(double value);
 
-  /// CLOSE item for fileName: closes every open slot with that file ("\t<file> is closed"); a
+  /// CLOSE item for fileName: closes every open slot with that file ("\t<file> is closed";
+  /// throws TFileError when its last records cannot be written out); a
   /// slot of that name that is not open logs "\t<file> NOT open !", no slot "\t<file> not
   /// found !". Names are compared exactly, or without regard to case when no slot matches
   /// exactly.
   TCloseStatus Close(const std::string& fileName);
-  /// Closes every open slot, each with "\t<file> is closed" (end of the run, CLEAR). All slots
-  /// are closed even when closing one fails; the first failure is then thrown (TFileError).
+  /// Closes every open slot, each with "\t<file> is closed" (end of the run, CLEAR, and after a
+  /// failure). Never throws: a file whose last records cannot be written out logs the message
+  /// ("\t" + message) instead, and a file that failed before is closed silently.
   void CloseAll();
   /// Aquifer ranges of every slot whose header is not yet written back to 1 .. number of
   /// aquifers (after a model was loaded).
@@ -158,7 +162,7 @@ private:
   void CheckThread();
   int SelectGroup(int k, const std::string& labelText);
   void ClearGroup(int k);
-  void CloseSlot(int k, bool logIt);
+  std::string CloseSlot(int k, bool logIt);
   void WriteHeader(int k, double errorCriterion);
   void WriteRecord(int k, double time, double timeStep);
   void WriteBytes(int k, const std::string& bytes);
