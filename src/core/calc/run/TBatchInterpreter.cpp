@@ -54,9 +54,10 @@ void TBatchInterpreter::ResetForRun() {
   if (projectDir.empty()) projectDir = state_.CurrentDir;
   const std::string projectName = registry.ProjectFile().IsUntitled() ? std::string() : registry.ProjectBaseName();
 
-  const fs::path currentDir = state_.CurrentDir;
+  // Relative folders and the programs of DOS start in the project's folder, where the batch
+  // file lies; the program's own working folder means nothing to the user.
   state_ = TBatchState{};
-  state_.CurrentDir = currentDir;
+  state_.CurrentDir = projectDir;
   state_.ReadDir = projectDir;
   state_.WriteDir = projectDir;
   state_.ReadName = projectName;

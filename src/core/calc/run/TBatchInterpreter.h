@@ -41,7 +41,9 @@ struct TBatchState {
   std::filesystem::path WriteDir;    ///< folder of files to save
   std::string ReadName;              ///< base name of files to load (no folder, no extension)
   std::string WriteName;             ///< base name of files to save
-  std::filesystem::path CurrentDir;  ///< the run's current folder: relative folders and DOS programs start here
+  /// The run's current folder: relative folders and DOS programs start here. The project's
+  /// folder at the start of a run; LOAD DIR and SAVE DIR change it.
+  std::filesystem::path CurrentDir;
   TBatchCommand Command = TBatchCommand::Load;  ///< the command continuation lines belong to
   bool PendingRun = false;           ///< a RUN was read and its stress period not yet calculated
   double Days = 0.0;                 ///< length T of the next stress period, d (DAYS, YEARS, MINUTES)
