@@ -3,19 +3,11 @@
 
 #include <cstddef>
 
-#include "NetworkBuilders.h"
+#include "CalcModels.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 
 namespace aquarond::test {
-
-/// Sets T and C of aquifer n at every node (m2/d, d).
-inline void SetAquifer(TModel& model, int aquifer, double transmissivity, double resistance) {
-  for (Tnode* node : model.Nodes) {
-    node->Layers[static_cast<std::size_t>(aquifer)].T = transmissivity;
-    node->Layers[static_cast<std::size_t>(aquifer)].C = resistance;
-  }
-}
 
 /// Sets (kind, index) of node number node.
 inline void Set(TModel& model, int node, int kind, int index, double value) { model.SetValue(*model.Node(node), index, value, kind); }
