@@ -20,6 +20,7 @@ class TRecordingHost : public TCalcHost {
   std::vector<TProgramRequest> Programs;           ///< every DOS request
   TProgramResult ProgramAnswer{true, false, 0, {}};
   std::vector<std::string> ProgramOutput;          ///< lines the "program" writes
+  std::function<void()> DuringProgram;             ///< called while the "program" runs
   int UiCalls = 0;
   std::vector<TViewRefresh> Refreshes;
   std::vector<std::string> TimeTexts;
@@ -54,6 +55,7 @@ class TRecordingHost : public TCalcHost {
   TProgramResult RunProgram(const TProgramRequest& request, const TRunControl&,
                             const std::function<void(const std::string&)>& output) override {
     Programs.push_back(request);
+    if (DuringProgram) DuringProgram();
     for (const std::string& line : ProgramOutput) output(line);
     return ProgramAnswer;
   }
