@@ -261,6 +261,7 @@ void TNetwerk::FinishDrawing() {
 }
 
 void TNetwerk::ResetViewStates() {
+  crossings_.clear();
   for (Tnode* node : model_.Nodes) node->ViewState = ViewState::NotExamined;
   if (Tnode* current = CurrentNode()) Examine(*current);
 }
@@ -311,12 +312,15 @@ bool TNetwerk::Pass(const TGridPen& pen) {
   }
   if (drawnCount > 1 || (drawnCount == 1 && !onlyCurrent)) return true;
 
-  // Nothing new but the current node: show the connections that cross the canvas edge, and find
+  // Nothing new but the current node: show the connections that cross the canvas with both ends
+  // outside (those with an end inside are drawn from that end), each once per drawing, and find
   // visible parts that the current node does not reach through visible nodes.
   for (Tnode* node : model_.Nodes) {
     if (node->ViewState != ViewState::Outside) continue;
-    for (Tnode* neighbour : node->Neighbours)
-      if (neighbour->ViewState != ViewState::NotExamined) DrawNetworkConnection(*node, *neighbour, pen);
+    for (Tnode* neighbour : node->Neighbours) {
+      if (neighbour->ViewState != ViewState::Outside || neighbour->Number < node->Number) continue;
+      if (crossings_.insert({node->Number, neighbour->Number}).second) DrawNetworkConnection(*node, *neighbour, pen);
+    }
   }
   bool found = false;
   for (Tnode* node : model_.Nodes) {

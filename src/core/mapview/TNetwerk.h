@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -204,8 +205,9 @@ public:
   /// One pass of the progressive drawing with the pen; returns true while passes remain.
   /// Every node in state 3 goes to 4; each node in state 4 (in number order) draws its
   /// connections to the neighbours not yet drawn, examining them, and goes to 5. A pass that drew
-  /// no node but the current one then draws, for every node in state 2, its connections to all
-  /// examined neighbours, and puts the boundary nodes in state 0 that lie inside in state 3.
+  /// no node but the current one then draws, for every node in state 2, its connections to the
+  /// neighbours in state 2 not drawn before (a connection across the canvas), and puts the
+  /// boundary nodes in state 0 that lie inside in state 3.
   bool Pass(const TGridPen& pen);
   /// Computes the view states of the whole visible network without drawing.
   void Place();
@@ -348,6 +350,7 @@ private:
   std::size_t layerIndex_ = 0;
   TTekening* activeLayer_ = nullptr;  ///< the layer drawn in steps; refers into layers_
   bool interrupted_ = false;
+  std::set<std::pair<int, int>> crossings_;  ///< connections between two outside nodes drawn in this drawing
 };
 
 }  // namespace aquarond

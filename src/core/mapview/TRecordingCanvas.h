@@ -1,0 +1,63 @@
+#pragma once
+/// A canvas that keeps a readable record of what was drawn on it, one line per drawing call:
+///   "clear #000000", "line 10,20 30,40 #FFFFFF", "pixel 3,4 #FF0000",
+///   "polyline 1,1 9,1 9,9 #FFFFFF", "polygon 0,0 5,0 5,5 #000000 fill #00FF00 solid",
+///   "ellipse 1,2 11,12 #FFFFFF", "mark diamond 5,6 #00FF00", "text 3,4 #FFFFFF label",
+///   "xor on", "xor off".
+/// Colours are written as "#RRGGBB". Used by the tests to compare pictures and by the benchmarks
+/// as a surface that costs next to nothing.
+
+#include <string>
+#include <vector>
+
+#include "mapview/TCanvas.h"
+
+namespace aquarond {
+
+/// "#RRGGBB" of a colour (0x00BBGGRR).
+std::string ColorText(TColor color);
+
+/// Records every call as a line (see above). Pen and brush changes are not recorded on their
+/// own: each drawing call names the colours it drew with.
+class TRecordingCanvas : public TCanvas {
+public:
+  /// A surface of width x height pixels (only reported, nothing is clipped).
+  TRecordingCanvas(int width, int height) : width_(width), height_(height) {}
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void SetPenColor(TColor color) override { pen_ = color; }
+  void SetBrush(TColor color, TBrushPattern pattern) override;
+  void SetXorMode(bool on) override;
+  void Clear(TColor color) override;
+  void Line(int x1, int y1, int x2, int y2) override;
+  void Polyline(const std::vector<TPixelPoint>& points) override;
+  void Polygon(const std::vector<TPixelPoint>& points) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void Pixel(int x, int y, TColor color) override;
+  void Mark(int x, int y, TMarkShape shape) override;
+  void Text(int x, int y, const std::string& text) override;
+
+  /// The recorded lines; the record is emptied.
+  std::vector<std::string> Take();
+  /// Number of recorded lines that begin with prefix.
+  int Count(const std::string& prefix) const;
+  /// Switches recording off (calls cost only the counting) or on again.
+  void SetRecording(bool on) { recording_ = on; }
+  /// Number of drawing calls since the canvas was made, recorded or not.
+  long long Calls() const { return calls_; }
+
+  std::vector<std::string> Lines;  ///< the record, oldest first
+
+private:
+  void Add(std::string line);
+  int width_;
+  int height_;
+  TColor pen_ = 0;
+  TColor brush_ = 0;
+  TBrushPattern pattern_ = TBrushPattern::Solid;
+  bool recording_ = true;
+  long long calls_ = 0;
+};
+
+}  // namespace aquarond
