@@ -72,7 +72,9 @@ struct TAquiferBalance {
 /// Start heads of a time step: head h° (m) of aquifer (1-based) at node number (1-based).
 using TStartHeads = std::function<double(int aquifer, int node)>;
 
-/// The start heads the solver holds (TSolver::StartHead); the solver must outlive the result.
+/// The start heads the solver holds (TSolver::StartHead), read when the balance asks for them;
+/// the solver must outlive the result, and the heads exist once it has run a time step (before
+/// that, give the balance a time step of 0, which takes no start heads).
 TStartHeads SolverStartHeads(const TSolver& solver);
 
 /// The water balance of one node set.
