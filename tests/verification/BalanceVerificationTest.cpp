@@ -132,7 +132,7 @@ double BesselK1(double x) {
 
 }  // namespace
 
-TEST(BalanceVerification, BalanceOfAllNodesCloses) {
+TEST(BalanceVerification, BalanceOfAllNodesAndOfOneNodeCloses) {
   struct Row {
     const char* name;
     std::function<void(TModel&)> build;
@@ -173,6 +173,13 @@ TEST(BalanceVerification, BalanceOfAllNodesCloses) {
       EXPECT_EQ(balance.Aquifer(n).Lateral.In, 0.0);
       EXPECT_NEAR(balance.Aquifer(n).Lateral.Net, 0.0, 1e-9 * (balance.CompleteIn(n) + 1.0));
     }
+    // A single free node balances too.
+    const int middle = model.NodeCount() / 2 + 1;
+    ASSERT_FALSE(model.Node(middle)->IsFixed(1));
+    SelectBalanceNodes(model, TBalanceNodeSet::Node, middle);
+    ASSERT_TRUE(balance.Compute(model));
+    for (int n = 1; n <= model.LayerCount(); ++n)
+      EXPECT_NEAR(balance.CompleteError(n), 0.0, ClosureTolerance(model, engine.Solver(), balance, n)) << "node " << middle;
   }
 }
 
