@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "CalcModels.h"
+#include "ResultFileText.h"
 #include "TestSupport.h"
 #include "calc/balance/TBalanceFluxSource.h"
 #include "calc/results/TResultFiles.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "support/NumberText.h"
 
 namespace aquarond::test {
 namespace {
@@ -32,31 +32,6 @@ void Strip(TModel& model) {
     model.SetValue(*node, 1, 0.001, ParamKind::Precipitation);
     if (node->X == 10.0) model.SetLabelByName(*node, 1, "MID");
   }
-}
-
-/// The records of a flux file as (column name -> value) per time, read back field by field.
-std::vector<std::map<std::string, double>> ReadFluxRecords(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  std::vector<std::string> names;
-  for (std::size_t at = 10; at + 10 <= lines.at(4).size(); at += 10) names.push_back(lines[4].substr(at, 10));
-  std::vector<std::map<std::string, double>> records;
-  for (std::size_t i = 7; i < lines.size(); ++i) {
-    std::map<std::string, double> record;
-    for (std::size_t c = 0; c < names.size(); ++c) {
-      std::string field = lines[i].substr(10 + 10 * c, 10);
-      field.erase(0, field.find_first_not_of(' '));
-      double value = 0.0;
-      EXPECT_TRUE(ParseDouble(field, value)) << field;
-      record[names[c]] = value;
-    }
-    records.push_back(record);
-  }
-  return records;
 }
 
 TEST(FluxFileBalance, ColumnsCarryTheFlowsOfAHandMadeStrip) {

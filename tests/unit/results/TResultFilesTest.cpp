@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CalcModels.h"
+#include "ResultFileText.h"
 #include "TestSupport.h"
 #include "calc/results/TResultFiles.h"
 #include "model/TModel.h"
@@ -371,18 +372,6 @@ TEST(ResultFilesLifetime, NodesLeaveTheGroupsWhenTheFilesGo) {
     files.Open(TResultKind::Heads, "P", (dir / "a.hds").generic_string());
   }
   for (const Tnode* node : model.Nodes) EXPECT_TRUE(node->OutputFiles.none());
-}
-
-/// Lines of a file without their CR LF.
-std::vector<std::string> LinesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  EXPECT_EQ(start, bytes.size()) << "the file ends with CR LF";
-  return lines;
 }
 
 TEST(ResultFilesLargeGroups, LinesHoldAtMost250ValuesAndAquifersSplitOnlyWhenMany) {

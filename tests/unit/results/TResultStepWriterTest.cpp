@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CalcModels.h"
+#include "ResultFileText.h"
 #include "TestSupport.h"
 #include "calc/TCalcEngine.h"
 #include "calc/results/ResultNumberText.h"
@@ -16,7 +18,8 @@ namespace aquarond::test {
 namespace {
 
 /// A strip of 6 x 3 nodes 10 m apart filling from a fixed head of 10 m at x = 0 (labelled
-/// "WEST"); the nodes at x = 50 m are labelled "EAST". kD 100 m2/d, storativity 0.01.
+/// "WEST"); the nodes at x = 10 m are labelled "NEAR", those at x = 50 m "EAST". kD 100 m2/d,
+/// storativity 0.01.
 void FillingStrip(TModel& model) {
   BuildRectangle(model, 6, 3, 10.0, 10.0, 1);
   SetAquifer(model, 1, 100.0, 0.0);
@@ -29,6 +32,7 @@ void FillingStrip(TModel& model) {
       node->SetFixed(1, true);
       model.SetLabelByName(*node, 1, "WEST");
     }
+    if (node->X == 10.0) model.SetLabelByName(*node, 1, "NEAR");
     if (node->X == 50.0) model.SetLabelByName(*node, 1, "EAST");
   }
 }
@@ -46,12 +50,7 @@ public:
 
 /// The record lines of a heads file (the lines after the seven header lines of a small group).
 std::vector<std::string> RecordLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
+  const std::vector<std::string> lines = LinesOf(bytes);
   return lines.size() > 7 ? std::vector<std::string>(lines.begin() + 7, lines.end()) : std::vector<std::string>{};
 }
 
@@ -123,6 +122,28 @@ TEST(ResultStepWriter, ASkippedPeriodWritesOnlyItsStart) {
   run.engine.RunStressPeriod({10.0, 4, 1.0, 1.0});
   run.files.CloseAll();
   EXPECT_EQ(RecordLines(ReadBytes(run.dir / "east.hds")).size(), 1u);
+}
+
+TEST(ResultStepWriter, FluxRecordsHoldTheStepsStorage) {
+  TRun run;
+  run.files.Open(TResultKind::Fluxes, "NEAR", run.File("near.flx"));
+  run.engine.Settings.ERROR = 1e-6;  // columns of 12 characters
+  run.engine.RunStressPeriod({10.0, 4, 1.0, 1.0});
+  run.files.CloseAll();
+
+  const std::vector<std::map<std::string, double>> records = ReadFluxRecords(ReadBytes(run.dir / "near.flx"), 12);
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0].at("   Storage"), 0.0);  // no step before the start of the period
+  EXPECT_GT(records[1].at("   Storage"), 1.0);
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    // The free column only stores what flows in from the west: the water taken in over a step
+    // is the storage of the step, computed with the heads at its start from the solver. The
+    // head criterion of 1e-6 m leaves residuals of about 1e-4 m3/d at conductances of 100 m2/d.
+    const double inflow = records[i].at("  Later-In") - records[i].at(" Later-Out");
+    EXPECT_NEAR(records[i].at("   Storage"), inflow, 1e-3);
+    EXPECT_NEAR(records[i].at("     Error"), 0.0, 1e-3);
+  }
 }
 
 }  // namespace
