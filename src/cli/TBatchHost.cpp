@@ -60,6 +60,7 @@ void TBatchHost::ShowTimeStep(const std::string& timeText) {
 void TBatchHost::HideTimeStep() { timeText_.clear(); }
 
 void TBatchHost::LogLine(const std::string& line) {
+  if (!TrimBlanks(line).empty()) lastLine_ = TrimBlanks(line);
   EndProgress();
   std::cout << line << '\n' << std::flush;
 }
@@ -72,10 +73,10 @@ void TBatchHost::Notice(const std::string& text) {
 void TBatchHost::Paused(TRunControl& control) {
   if (answers_.KeepGoing) {
     ++passedOver_;
-    Notice("the run pauses after a failure; going on (--keep-going)");
+    Notice(lastLine_ + ": going on (--keep-going)");
   } else {
     stoppedByAnswer_ = true;
-    Notice("the run pauses after a failure; stopping (use --keep-going to go on)");
+    Notice(lastLine_ + ": the batch-file process stops (use --keep-going to go on after a failure)");
     control.RequestStopProcess();
   }
   control.Pause = false;

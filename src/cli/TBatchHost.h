@@ -65,6 +65,7 @@ class TBatchHost final : public TCalcHost {
   std::string timeText_;        ///< time text of the current step, empty in a steady solve
   TIterationProgress last_;     ///< numbers of the last iteration
   std::string runningTime_;     ///< the steady panel's running-time text
+  std::string lastLine_;        ///< the last log line that was not blank, without its tab
   int passedOver_ = 0;
   bool stoppedByAnswer_ = false;
 };
