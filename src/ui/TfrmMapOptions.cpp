@@ -166,6 +166,7 @@ void TfrmMapOptions::ShowInterval() {
 
 void TfrmMapOptions::BuildSnapPage(QWidget* page) {
   snap_ = new QCheckBox(tr("Use snap to relocate individual nodes"));
+  snap_->setObjectName("snap");
   snap_->setChecked(choice_.Snap);
   auto* group = new QGroupBox(tr("Specify rounding-off values"));
   snapX_ = new QLineEdit(QString::fromStdString(FormatGeneral(choice_.SnapX, 6)));
@@ -190,6 +191,10 @@ void TfrmMapOptions::BuildColorPage(QWidget* page) {
   drawing_ = PaletteCombo(palette, choice_.DrawingIndex);
   marking_ = PaletteCombo(palette, choice_.MarkingIndex);
   negative_ = PaletteCombo(palette, choice_.NegativeIndex);
+  background_->setObjectName("backgroundColor");
+  drawing_->setObjectName("drawingColor");
+  marking_->setObjectName("markingColor");
+  negative_->setObjectName("negativeColor");
   auto* form = new QFormLayout;
   form->addRow(tr("Background color"), background_);
   form->addRow(tr("Drawing color"), drawing_);
