@@ -112,7 +112,15 @@ TEST(ResultStepWriter, ASlotOpenedBetweenPeriodsStartsAtTheNextPeriodWithTheRuns
   EXPECT_EQ(east[0].substr(0, 10), "1.0000E+01");
   EXPECT_EQ(east[1].substr(0, 10), "1.5000E+01");
   EXPECT_EQ(east[1].size(), 40u);
-  EXPECT_EQ(run.files.ColumnWidth(), 10);
+
+  // The next run sets its own width.
+  run.files.Open(TResultKind::Heads, "EAST", run.File("next.hds"));
+  run.engine.RunStressPeriod({5.0, 1, 1.0, 1.0});
+  run.files.CloseAll();
+  const std::vector<std::string> next = RecordLines(ReadBytes(run.dir / "next.hds"));
+  ASSERT_EQ(next.size(), 2u);
+  EXPECT_EQ(next[0].substr(0, 12), "1.500000E+01");
+  EXPECT_EQ(next[0].size(), 48u);
 }
 
 TEST(ResultStepWriter, ASkippedPeriodWritesOnlyItsStart) {

@@ -86,12 +86,16 @@ enum class TCloseStatus {
 /// A slot's group is the set of nodes whose result-file bit (Tnode::OutputFiles) is set,
 /// always visited in node order. File names are used as given (the interpreter resolves them);
 /// they keep the user's case. Files are Windows-1252 with CR LF, flushed after every record; a
-/// failed write throws TFileError naming the file.
+/// failed write throws TFileError naming the file. A record holding a value that is not finite
+/// is not written at all; the log says so instead.
 ///
-/// Threads: every call after the first Open must come from the thread that made it (the
-/// thread that writes the files also closes them). The model and the sink are referred to,
-/// not owned, and must outlive this object; the destructor closes every open file silently and
-/// takes the nodes out of their groups.
+/// The column width W of a run is fixed by the first header written after construction or
+/// after the last CloseAll, so every file of a run has the same columns.
+///
+/// Threads: from the first Open until CloseAll every call must come from the thread that made
+/// it: the thread that writes the files also closes them (a debug build asserts this). The
+/// model and the sink are referred to, not owned, and must outlive this object; the destructor
+/// closes every open file silently and takes the nodes out of their groups.
 class TResultFiles {
 public:
   /// Slots for model, logging to log (may be null).
@@ -125,14 +129,15 @@ public:
   TRangeStatus SetLower(double value);
 
   /// CLOSE item for fileName: closes every open slot with that file ("\t<file> is closed";
-  /// throws TFileError when its last records cannot be written out); a
-  /// slot of that name that is not open logs "\t<file> NOT open !", no slot "\t<file> not
-  /// found !". Names are compared exactly, or without regard to case when no slot matches
-  /// exactly.
+  /// throws TFileError when its last records cannot be written out); a slot of that name that
+  /// is not open logs "\t<file> NOT open !", no slot "\t<file> not found !". Names are
+  /// compared as paths (also two names of one existing file), or without regard to case when
+  /// no slot matches so.
   TCloseStatus Close(const std::string& fileName);
   /// Closes every open slot, each with "\t<file> is closed" (end of the run, CLEAR, and after a
   /// failure). Never throws: a file whose last records cannot be written out logs the message
-  /// ("\t" + message) instead, and a file that failed before is closed silently.
+  /// ("\t" + message) instead, and a file that failed before is closed silently. The next
+  /// header sets the column width anew.
   void CloseAll();
   /// Aquifer ranges of every slot whose header is not yet written back to 1 .. number of
   /// aquifers (after a model was loaded).
@@ -143,7 +148,9 @@ public:
   /// writes it and the record of this time (flux records without storage).
   void PeriodStarted(double time, double errorCriterion);
   /// After a time step of timeStep days ending at `time` (d): every open slot writes its
-  /// record, with the heads on the nodes (flux records: the balance over the step).
+  /// record, with the heads on the nodes (flux records: the balance over the step). A slot
+  /// without a header writes it first. "\tValues not finite, nothing written to <file> at time
+  /// <t>" replaces a record with a value that is not finite.
   void WriteStep(double time, double timeStep);
 
   /// Slot k (1 .. MaxResultSlots).
