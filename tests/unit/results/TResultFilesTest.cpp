@@ -288,6 +288,24 @@ TEST_F(ResultFiles, HeadsFileMatchesItsLayoutToTheByte) {
   EXPECT_EQ(files.ColumnWidth(), 10);
 }
 
+TEST(ResultFilesHeader, AFarCoordinateKeepsABlankBeforeIt) {
+  // Twelve nodes near the origin and one 1e6 m away: the mean asks for 2 decimals, which would
+  // join the far x to the field before it.
+  TModel model;
+  BuildRectangle(model, 13, 1, 1.0, 1.0, 1);
+  model.Node(13)->X = 1e6;
+  model.AddLabelSet();
+  for (Tnode* node : model.Nodes) model.SetLabelByName(*node, 1, "ROW");
+  TTempDir dir;
+  TResultFiles files(model, nullptr);
+  files.Open(TResultKind::Heads, "ROW", (dir / "row.hds").generic_string());
+  files.PeriodStarted(0.0, 1e-4);
+  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "row.hds"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[5].substr(10, 20), "      0.00      1.00");
+  EXPECT_EQ(lines[5].substr(lines[5].size() - 20), "     11.00 1000000.0");
+}
+
 TEST_F(ResultFiles, FluxFileMatchesItsLayoutToTheByte) {
   model.EnsureDataSet(ParamKind::Precipitation, 1);
   model.EnsureDataSet(ParamKind::DrainLevel, 2);
