@@ -1,0 +1,191 @@
+// The calculation window: a steady solve on the worker thread, pause, run and stop of a long
+// batch run, and the dialogs' choices.
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <cmath>
+
+#include "TfrmCalculation.h"
+#include "calc/TCalcEngine.h"
+#include "calc/run/TBatchInterpreter.h"
+#include "calc/run/TECalculate.h"
+#include "files/ModelFile.h"
+#include "files/TBestanden.h"
+#include "model/TModel.h"
+#include "model/TParamLaag.h"
+#include "model/Tnode.h"
+#include "options/TGlobalOptions.h"
+
+using namespace aquarond;
+
+namespace {
+
+std::filesystem::path Example() {
+  return std::filesystem::path(qEnvironmentVariable("AQUAROND_EXAMPLES").toStdString()) / "twoaquifers" /
+         "twoaquifers.fem";
+}
+
+/// A model read from the example, with its registry and options.
+struct Fixture {
+  TModel Model;
+  TBestanden Registry;
+  TGlobalOptions Options;
+  Fixture() { ReadModelFile(Model, Registry, Example()); }
+  std::vector<double> Heads() const {
+    std::vector<double> heads;
+    for (int n = 1; n <= Model.NodeCount(); ++n) {
+      for (int a = 1; a <= Model.LayerCount(); ++a) heads.push_back(Model.Node(n)->GetValue(ParamKind::Head, a));
+    }
+    return heads;
+  }
+};
+
+QPushButton* Button(QWidget* window, const QString& text) {
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button->text() == text) return button;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+/// Drives the calculation window offscreen.
+class CalculationWindowTest : public QObject {
+  Q_OBJECT
+private slots:
+  void SteadyRunOnTheWorkerAgreesWithADirectSolveAndTakesTheUndoSnapshot();
+  void PauseHoldsTheBatchRunRunContinuesAndStopClosesTheWindow();
+  void StopDialogOffersTheChoicesOfItsVariant();
+};
+
+void CalculationWindowTest::SteadyRunOnTheWorkerAgreesWithADirectSolveAndTakesTheUndoSnapshot() {
+  Fixture window;
+  Fixture direct;
+  window.Options.CalcOptions.UndoEnabled = true;
+  const std::vector<double> before = window.Heads();
+
+  const TCalculationResult result = TfrmCalculation::Calculate(window.Model, window.Registry, window.Options,
+                                                               /*autoClose=*/true, nullptr);
+  QVERIFY(result.Started);
+  QVERIFY(result.RunCompleted);
+  QVERIFY(!result.Stopped);
+  QVERIFY(window.Model.UndoValid());
+
+  for (int n = 1; n <= direct.Model.NodeCount(); ++n) direct.Model.Node(n)->AllocConnectionNumbers();
+  TCalcEngine engine(direct.Model);
+  engine.Settings = TSolverSettings::FromOptions(direct.Options.CalcOptions);
+  engine.RunSteady();
+  engine.Finish(true);
+
+  const std::vector<double> after = window.Heads();
+  const std::vector<double> expected = direct.Heads();
+  QCOMPARE(after.size(), expected.size());
+  double largestChange = 0.0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    largestChange = std::max(largestChange, std::abs(after[i] - before[i]));
+    QVERIFY2(std::abs(after[i] - expected[i]) < 1e-9, qPrintable(QString::number(i)));
+  }
+  QVERIFY(largestChange > 1e-3);
+
+  window.Model.RestoreUndo();
+  QVERIFY(window.Heads() == before);
+}
+
+void CalculationWindowTest::PauseHoldsTheBatchRunRunContinuesAndStopClosesTheWindow() {
+  Fixture fixture;
+  fixture.Model.CreateStorativity();
+  for (int n = 1; n <= fixture.Model.NodeCount(); ++n) {
+    for (int a = 1; a <= fixture.Model.LayerCount(); ++a) {
+      fixture.Model.Node(n)->SetValue(ParamKind::Storativity, a, 0.001);
+    }
+  }
+  fixture.Options.CalcOptions.Steady = false;
+  std::string batch;
+  for (int period = 0; period < 200; ++period) batch += "TIME DAYS=10 STEPS=10000\nRUN\n";
+  fixture.Options.CalcOptions.BatchText = batch;
+
+  TfrmCalculation window(fixture.Model, fixture.Registry, fixture.Options, /*autoClose=*/true);
+  QVERIFY(window.Start());
+  window.show();
+  auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("Log"));
+  QVERIFY(log != nullptr);
+  TECalculate& calc = window.Calculation();
+  QTRY_VERIFY2_WITH_TIMEOUT(calc.InStressPeriod() && calc.Engine().CurrentTime > 0.0, qPrintable(log->toPlainText()),
+                            20000);
+
+  QPushButton* run = Button(&window, QStringLiteral("&Run"));
+  QPushButton* pause = Button(&window, QStringLiteral("&Pause "));
+  QPushButton* stop = Button(&window, QStringLiteral("&Stop"));
+  QVERIFY(run && pause && stop);
+  QVERIFY(!run->isEnabled());
+  QTest::mouseClick(pause, Qt::LeftButton);
+  QVERIFY(run->isEnabled());
+  QVERIFY(!pause->isEnabled());
+
+  // The run stops advancing at its next poll point and stays there.
+  double held = -1.0;
+  QTRY_VERIFY_WITH_TIMEOUT(
+      [&] {
+        const double now = calc.Engine().CurrentTime;
+        const bool same = now == held;
+        held = now;
+        QTest::qWait(200);
+        return same && calc.Engine().CurrentTime == held;
+      }(),
+      30000);
+  QTest::qWait(300);
+  QCOMPARE(calc.Engine().CurrentTime, held);
+
+  QTest::mouseClick(run, Qt::LeftButton);
+  QVERIFY(!run->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(calc.Engine().CurrentTime > held, 30000);
+
+  // Stop inside a stress period asks; "Stop batch-file process ?" is the default.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TfrmStopDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    dialog->Select(TStopChoice::StopProcess);
+    Button(dialog, QStringLiteral("Yes"))->click();
+  });
+  QTest::mouseClick(stop, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+  QVERIFY(window.Result().Stopped);
+  QVERIFY(calc.Control().StopProcess.load());
+  QVERIFY(log->toPlainText().contains(QStringLiteral("\tProcces stopped")));
+}
+
+void CalculationWindowTest::StopDialogOffersTheChoicesOfItsVariant() {
+  struct Case {
+    TStopDialogVariant Variant;
+    bool SkipStep, SkipPeriod;
+  };
+  for (const Case& c : {Case{TStopDialogVariant::StopOnly, false, false},
+                        Case{TStopDialogVariant::SkipPeriodOrStop, false, true},
+                        Case{TStopDialogVariant::All, true, true}}) {
+    TfrmStopDialog dialog(c.Variant, QStringLiteral("Model already exists"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Stop calculation"));
+    const QList<QRadioButton*> radios = dialog.findChildren<QRadioButton*>();
+    QCOMPARE(radios.size(), 3);
+    QCOMPARE(radios[0]->isEnabled(), c.SkipStep);
+    QCOMPARE(radios[1]->isEnabled(), c.SkipPeriod);
+    QVERIFY(radios[2]->isChecked());
+    QCOMPARE(radios[2]->text(), QStringLiteral("Stop batch-file process ?"));
+  }
+
+  TfrmStopDialog dialog(TStopDialogVariant::All, QString());
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    dialog.Select(TStopChoice::SkipTimeStep);
+    Button(&dialog, QStringLiteral("Yes"))->click();
+  });
+  dialog.exec();
+  QCOMPARE(dialog.Choice(), TStopChoice::SkipTimeStep);
+
+  QTimer::singleShot(0, &dialog, [&dialog] { Button(&dialog, QStringLiteral("No"))->click(); });
+  dialog.exec();
+  QCOMPARE(dialog.Choice(), TStopChoice::None);
+}
+
+QTEST_MAIN(CalculationWindowTest)
+#include "CalculationWindowTest.moc"
