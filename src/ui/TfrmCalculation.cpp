@@ -219,16 +219,21 @@ bool TfrmCalculation::Start() {
   return true;
 }
 
+void TfrmCalculation::SetRefresh(const std::function<void(TViewRefresh)>& refresh) { runner_->RefreshViews = refresh; }
+
 TCalculationResult TfrmCalculation::Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options,
-                                              bool autoClose, QWidget* parent) {
+                                              bool autoClose, QWidget* parent,
+                                              const std::function<void(TViewRefresh)>& refresh) {
   TfrmCalculation window(model, registry, options, autoClose, parent);
+  window.SetRefresh(refresh);
   if (!window.Start()) return window.Result();
   window.exec();
   return window.Result();
 }
 
-TCalculationResult TfrmCalculation::Calculate(TDocument& document, bool autoClose, QWidget* parent) {
-  return Calculate(document.Model(), document.Registry(), document.Options(), autoClose, parent);
+TCalculationResult TfrmCalculation::Calculate(TDocument& document, bool autoClose, QWidget* parent,
+                                              const std::function<void(TViewRefresh)>& refresh) {
+  return Calculate(document.Model(), document.Registry(), document.Options(), autoClose, parent, refresh);
 }
 
 void TfrmCalculation::SetButtons(bool run, bool pause, bool stop) {

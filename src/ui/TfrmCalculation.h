@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "calc/run/TCalcHost.h"
@@ -94,11 +95,16 @@ public:
 
   /// Runs a calculation of the document's model in a modal window: prepares it, shows the
   /// window until it closes and answers the result. A steady run (the options say which) closes
-  /// the window when the solve ends if autoClose is set.
+  /// the window when the solve ends if autoClose is set. refresh, when given, refreshes the
+  /// views the run asks for while it runs (on the user-interface thread).
   static TCalculationResult Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options,
-                                      bool autoClose, QWidget* parent);
+                                      bool autoClose, QWidget* parent,
+                                      const std::function<void(TViewRefresh)>& refresh = {});
   /// Calculate on the document's model, registry and options.
-  static TCalculationResult Calculate(TDocument& document, bool autoClose, QWidget* parent);
+  static TCalculationResult Calculate(TDocument& document, bool autoClose, QWidget* parent,
+                                      const std::function<void(TViewRefresh)>& refresh = {});
+  /// Sets what refreshes the views the run asks for while it runs; before Start.
+  void SetRefresh(const std::function<void(TViewRefresh)>& refresh);
 
   /// "&Run": continue a paused run, or start the next run.
   void RunClicked();
