@@ -70,6 +70,11 @@ TMapWidget::~TMapWidget() {
   canvas_.reset();
 }
 
+const QImage& TMapWidget::Picture() const {
+  if (canvas_) canvas_->Flush();
+  return image_;
+}
+
 void TMapWidget::SetMode(Tmode mode) {
   view_->SetMode(mode);
   SetBlinking(mode != moDraw && model_.NodeCount() > 0);
@@ -239,9 +244,10 @@ void TMapWidget::UpdateMarkerArea() {
 }
 
 void TMapWidget::ShowMapOptions() {
+  StopDrawing();  // a finished drawing releases invalid layers: not while the dialog lists them
   TfrmMapOptions dialog(*view_, options_, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  view_->StopDrawing();
+  StopDrawing();
   dialog.Apply();
   emit mapOptionsChanged();
   Redraw();
@@ -250,6 +256,7 @@ void TMapWidget::ShowMapOptions() {
 // --- events ----------------------------------------------------------------------------------------
 
 void TMapWidget::paintEvent(QPaintEvent*) {
+  if (canvas_) canvas_->Flush();
   QPainter painter(this);
   if (panning_) {
     // The picture shifted by the drag; the uncovered strips in the background colour.

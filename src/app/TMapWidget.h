@@ -45,7 +45,7 @@ public:
   /// The map view.
   const TNetwerk& Netwerk() const { return *view_; }
   /// The picture as drawn so far (for the clipboard), without the blinking overlays.
-  const QImage& Picture() const { return image_; }
+  const QImage& Picture() const;
 
   /// The working mode (marker colour, generator colours, what Redraw draws).
   Tmode Mode() const { return view_->Mode(); }

@@ -48,7 +48,13 @@ TQtCanvas::TQtCanvas(QPainter& painter, int width, int height) : painter_(&paint
   ApplyPen();
 }
 
-TQtCanvas::~TQtCanvas() = default;
+TQtCanvas::~TQtCanvas() { Flush(); }
+
+void TQtCanvas::Flush() {
+  if (pending_.empty()) return;
+  painter_->drawLines(pending_.data(), static_cast<int>(pending_.size()));
+  pending_.clear();
+}
 
 void TQtCanvas::ApplyPen() {
   // A cosmetic one-pixel pen; the flat cap leaves out the last pixel of a line.
@@ -57,47 +63,60 @@ void TQtCanvas::ApplyPen() {
 }
 
 void TQtCanvas::SetPenColor(TColor color) {
-  pen_ = ToQColor(color);
+  const QColor pen = ToQColor(color);
+  if (pen == pen_) return;
+  Flush();
+  pen_ = pen;
   ApplyPen();
 }
 
-void TQtCanvas::SetBrush(TColor color, TBrushPattern pattern) { painter_->setBrush(QBrush(ToQColor(color), BrushStyleOf(pattern))); }
+void TQtCanvas::SetBrush(TColor color, TBrushPattern pattern) {
+  Flush();
+  painter_->setBrush(QBrush(ToQColor(color), BrushStyleOf(pattern)));
+}
 
 void TQtCanvas::SetXorMode(bool on) {
+  Flush();
   xor_ = on;
   painter_->setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
 }
 
 void TQtCanvas::Clear(TColor color) {
+  pending_.clear();  // covered anyway
   painter_->setCompositionMode(QPainter::CompositionMode_Source);
   painter_->fillRect(0, 0, width_, height_, ToQColor(color));
   SetXorMode(xor_);
 }
 
-void TQtCanvas::Line(int x1, int y1, int x2, int y2) { painter_->drawLine(x1, y1, x2, y2); }
+void TQtCanvas::Line(int x1, int y1, int x2, int y2) { pending_.emplace_back(x1, y1, x2, y2); }
 
 void TQtCanvas::Polyline(const std::vector<TPixelPoint>& points) {
   if (points.size() < 2) return;
+  Flush();
   painter_->drawPolyline(ToPolygon(points));
 }
 
 void TQtCanvas::Polygon(const std::vector<TPixelPoint>& points) {
   if (points.empty()) return;
+  Flush();
   painter_->drawPolygon(ToPolygon(points));
 }
 
 void TQtCanvas::Ellipse(int left, int top, int right, int bottom) {
+  Flush();
   painter_->drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
 }
 
 void TQtCanvas::Pixel(int x, int y, TColor color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (!pending_.empty() && color != FromQColor(pen_)) Flush();  // a pixel of another colour goes on top
   if (image_) {
     // Straight into the picture: the raster painter has no pending work to keep in order.
     const QRgb rgb = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
     image_->setPixel(x, y, xor_ ? ((image_->pixel(x, y) ^ rgb) | 0xFF000000u) : rgb);
     return;
   }
+  Flush();
   const QPen saved = painter_->pen();
   painter_->setPen(QPen(ToQColor(color), 0));
   painter_->drawPoint(x, y);
@@ -110,6 +129,7 @@ void TQtCanvas::Mark(int x, int y, TMarkShape shape) {
 }
 
 void TQtCanvas::Text(int x, int y, const std::string& text) {
+  Flush();
   const QFontMetrics metrics(painter_->font());
   painter_->drawText(x, y + metrics.ascent(), QString::fromStdString(text));
 }

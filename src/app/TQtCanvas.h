@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QLine>
 #include <memory>
+#include <vector>
 
 #include "mapview/TCanvas.h"
 
@@ -17,7 +19,9 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
 /// A TCanvas on a QPainter. Lines are one pixel wide without antialiasing; in exclusive-or mode
-/// the painter combines with RasterOp_SourceXorDestination (exact on a QImage).
+/// the painter combines with RasterOp_SourceXorDestination (exact on a QImage). Lines of one
+/// colour are gathered and drawn together at the next call of another kind or colour, or at
+/// Flush: call Flush before the image is shown or read.
 class TQtCanvas : public TCanvas {
 public:
   /// Draws on the image (not owned), which must outlive the canvas. The image should be of
@@ -42,6 +46,8 @@ public:
   void Pixel(int x, int y, TColor color) override;
   void Mark(int x, int y, TMarkShape shape) override;
   void Text(int x, int y, const std::string& text) override;
+  /// Draws the lines gathered so far.
+  void Flush() override;
 
 private:
   void ApplyPen();
@@ -51,6 +57,7 @@ private:
   int width_ = 0;
   int height_ = 0;
   QColor pen_{Qt::white};
+  std::vector<QLine> pending_;  ///< lines in the pen colour not drawn yet (drawn together: much faster)
   bool xor_ = false;
 };
 

@@ -55,6 +55,11 @@ QIcon LegendIcon(const TTekening& layer, TColor background) {
 
 TfrmMapOptions::TfrmMapOptions(TNetwerk& view, TGlobalOptions& options, QWidget* parent)
     : QDialog(parent), view_(view), options_(options), choice_(ReadMapOptions(view, options)) {
+  for (const TMapOptionsLayer& row : choice_.Layers) {
+    const auto interval = row.Layer->IntervalText();
+    rows_[row.Layer] = {QString::fromStdString(row.Layer->Name), LegendIcon(*row.Layer, view_.BackgroundColor()),
+                        interval ? QString::fromStdString(*interval) : QString()};
+  }
   setWindowTitle(tr("Map options"));
   setObjectName("frmMapOptions");
   auto* tabs = new QTabWidget;
@@ -130,7 +135,8 @@ void TfrmMapOptions::FillLayerList() {
   const QSignalBlocker blocker(layerList_);
   layerList_->clear();
   for (auto row = choice_.Layers.rbegin(); row != choice_.Layers.rend(); ++row) {
-    auto* item = new QListWidgetItem(LegendIcon(*row->Layer, view_.BackgroundColor()), QString::fromStdString(row->Layer->Name));
+    const TLayerRow& shown = rows_.at(row->Layer);
+    auto* item = new QListWidgetItem(shown.Legend, shown.Name);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(row->Visible ? Qt::Checked : Qt::Unchecked);
     layerList_->addItem(item);
@@ -158,8 +164,8 @@ void TfrmMapOptions::DeleteSelected() {
 
 void TfrmMapOptions::ShowInterval() {
   const int entry = EntryOfRow(layerList_->currentRow());
-  const auto interval = entry >= 0 ? choice_.Layers[static_cast<std::size_t>(entry)].Layer->IntervalText() : std::nullopt;
-  intervalLabel_->setText(interval ? tr("Interval :") + " " + QString::fromStdString(*interval) : QString());
+  const QString interval = entry >= 0 ? rows_.at(choice_.Layers[static_cast<std::size_t>(entry)].Layer).Interval : QString();
+  intervalLabel_->setText(interval.isEmpty() ? QString() : tr("Interval :") + " " + interval);
 }
 
 // --- alter-grid page -------------------------------------------------------------------------------

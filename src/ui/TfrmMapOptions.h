@@ -3,6 +3,9 @@
 /// picture brightness, the snap of alter-grid mode and the map colours.
 
 #include <QDialog>
+#include <QIcon>
+#include <QString>
+#include <map>
 
 #include "mapview/MapOptions.h"
 #include "options/TColor.h"
@@ -47,6 +50,13 @@ private:
   TNetwerk& view_;
   TGlobalOptions& options_;
   TMapOptionsChoice choice_;
+  /// What the list shows of each layer, taken when the dialog opens.
+  struct TLayerRow {
+    QString Name;
+    QIcon Legend;
+    QString Interval;
+  };
+  std::map<const TTekening*, TLayerRow> rows_;
 
   QListWidget* layerList_ = nullptr;
   QLabel* intervalLabel_ = nullptr;

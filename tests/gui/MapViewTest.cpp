@@ -12,6 +12,7 @@
 
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
+#include "NetworkBuilders.h"
 #include "TfrmMapOptions.h"
 #include "files/NetworkFile.h"
 #include "model/TModel.h"
@@ -73,9 +74,28 @@ private slots:
     QElapsedTimer clock;
     clock.start();
     constexpr int Rounds = 20;
-    for (int i = 0; i < Rounds; ++i) map.widget->Netwerk().Redraw(TRedrawKind::Network);
+    for (int i = 0; i < Rounds; ++i) {
+      map.widget->Netwerk().Redraw(TRedrawKind::Network);
+      map.widget->Picture();  // the gathered lines drawn
+    }
     qInfo("full redraw of %d nodes on a %dx%d QImage: %.3f ms", map.model.NodeCount(), picture.width(), picture.height(),
           clock.nsecsElapsed() / 1e6 / Rounds);
+
+    // And of the largest network, 50 x 50 nodes, on a large window.
+    TModel large;
+    test::BuildRectangle(large, 50, 50, 10.0, 10.0);
+    TMapWidget widget(large, map.options);
+    widget.resize(1200, 900);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    widget.ModelReplaced();
+    QVERIFY(QTest::qWaitFor([&] { return !widget.IsDrawing(); }, 5000));
+    clock.restart();
+    for (int i = 0; i < Rounds; ++i) {
+      widget.Netwerk().Redraw(TRedrawKind::Network);
+      widget.Picture();
+    }
+    qInfo("full redraw of %d nodes on a 1200x900 QImage: %.3f ms", large.NodeCount(), clock.nsecsElapsed() / 1e6 / Rounds);
   }
 
   void zoomStepsChangeThePicture() {

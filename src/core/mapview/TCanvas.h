@@ -76,6 +76,9 @@ public:
   virtual void Mark(int x, int y, TMarkShape shape) = 0;
   /// Text (UTF-8) with its top left corner at (x, y), in the pen colour.
   virtual void Text(int x, int y, const std::string& text) = 0;
+  /// Completes drawing that a canvas keeps pending (lines gathered to be drawn together), before
+  /// the surface is shown or read. Nothing to do by default.
+  virtual void Flush() {}
 };
 
 }  // namespace aquarond

@@ -143,10 +143,9 @@ TTekening& TNetwerk::ShowNamedLayer(const std::string& name, TColor color) {
 }
 
 void TNetwerk::RemoveLayer(const TTekening* layer) {
+  StopDrawing();  // first: it may release invalid layers, which moves the others
   const int index = LayerIndex(layer);
-  if (index < 0) return;
-  StopDrawing();
-  layers_.erase(layers_.begin() + index);
+  if (index >= 0) layers_.erase(layers_.begin() + index);
 }
 
 void TNetwerk::ClearLayers() {
@@ -350,6 +349,10 @@ void TNetwerk::Place() {
 void TNetwerk::SetPenColor(TColor color) {
   penColor_ = color;
   if (canvas_) canvas_->SetPenColor(color);
+}
+
+void TNetwerk::SetXorMode(bool on) {
+  if (canvas_) canvas_->SetXorMode(on);
 }
 
 void TNetwerk::Line(int x1, int y1, int x2, int y2) {

@@ -215,6 +215,9 @@ public:
   // --- drawing primitives on the attached canvas ----------------------------------------------
   /// Pen colour of the following primitives.
   void SetPenColor(TColor color);
+  /// Exclusive-or drawing on or off: a connection, node or marker drawn twice in this mode is
+  /// erased again.
+  void SetXorMode(bool on);
   /// A line (the canvas leaves out the end pixel).
   void Line(int x1, int y1, int x2, int y2);
   /// A line with its end pixel (x2, y2) also set.
