@@ -1,22 +1,13 @@
 #include "TDocument.h"
 
-#include "files/OpenModel.h"
-
 namespace aquarond {
 
-TDocument::TDocument(QObject* parent) : QObject(parent) {
-  model_.SetRegistryLink(&registry_);
+TDocument::TDocument(QObject* parent)
+    : QObject(parent), fileInOut_(model_, registry_, options_.CalcOptions, dialogs_) {
   options_.LoadDefaults();
-}
-
-void TDocument::Open(const QString& fileName, int aquiferCount) {
-  try {
-    OpenModelByExtension(model_, registry_, fileName.toStdString(), aquiferCount);
-  } catch (...) {
-    emit networkChanged();
-    throw;
-  }
-  emit networkChanged();
+  fileInOut_.Hooks.ModelReplaced = [this] { emit networkChanged(); };
+  fileInOut_.Hooks.DataChanged = [this] { emit dataChanged(); };
+  fileInOut_.Hooks.TopSystemChanged = [this] { emit dataChanged(); };
 }
 
 }  // namespace aquarond

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <csignal>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,8 @@
 #include "files/OpenModel.h"
 #include "files/ProjectFile.h"
 #include "files/TBestanden.h"
+#include "files/TEFileInOut.h"
+#include "files/TPrompt.h"
 #include "files/TEFileInOut.h"
 #include "model/TModel.h"
 #include "options/TCalcOptions.h"
@@ -64,10 +68,12 @@ const char* const HelpText =
     "batch process to stop (a program started by DOS is ended); a second Ctrl+C ends at once.\n"
     "\n"
     "Other jobs:\n"
-    "  --summary FILE        read a model (.fem) or network (.fen) and print its node, element\n"
-    "                        and aquifer counts, extent and number of boundary nodes\n"
+    "  --summary FILE        read a project (.fpr), model (.fem) or network (.fen) and print its\n"
+    "                        node, element and aquifer counts, extent and number of boundary\n"
+    "                        nodes (and, for a project, the files it lists)\n"
     "  --aquifers N          number of aquifers given to a network (1 or 2; default 1)\n"
-    "  --resave IN OUT       read the model or network IN and write it as the model file OUT\n"
+    "  --resave IN OUT       read the project, model or network IN and write its model as the\n"
+    "                        model file OUT\n"
     "  --help                show this text\n"
     "  --version             show the program's version\n"
     "\n"
@@ -284,6 +290,41 @@ int RunCalculation(const TCommandLine& line) {
   return ExitFailure;
 }
 
+bool IsProject(const std::string& fileName) {
+  std::string extension = std::filesystem::path(fileName).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".fpr";
+}
+
+/// Reads a project with the file commands. Questions are answered Yes (an incompatible
+/// parameter file is read) and printed with their answer; messages are printed. Throws
+/// TFileError with the first error when no model file is in use afterwards.
+void ReadProject(TModel& model, TBestanden& registry, TCalcOptions& options, const std::string& fileName) {
+  TScriptedPrompt prompt;
+  TEFileInOut io(model, registry, options, prompt);
+  const bool opened = io.OpenByExtension(fileName);
+  std::string firstError;
+  for (const std::string& line : prompt.Log) {
+    if (line.rfind("ask: ", 0) == 0) {
+      std::cerr << "aquarond-batch: " << line.substr(5) << " Yes\n";
+    } else if (line.rfind("error: ", 0) == 0) {
+      if (firstError.empty()) firstError = line.substr(7);
+      if (opened) std::cerr << "aquarond-batch: " << line.substr(7) << "\n";
+    } else {
+      std::cerr << "aquarond-batch: " << line << "\n";
+    }
+  }
+  if (!opened) throw TFileError(firstError.empty() ? "No model file in project " + fileName : firstError);
+}
+
+/// Opens a project, model or network by its extension.
+TOpenModelResult Open(TModel& model, TBestanden& registry, TCalcOptions& options, const std::string& fileName,
+                      int aquifers) {
+  if (!IsProject(fileName)) return OpenModelByExtension(model, registry, fileName, aquifers);
+  ReadProject(model, registry, options, fileName);
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,18 +348,22 @@ int main(int argc, char** argv) {
     if (!line.BatchFile.empty() || !line.SteadyModel.empty()) return RunCalculation(line);
     TModel model;
     TBestanden registry;
+    TCalcOptions options;
+    options.LoadDefaults(false);
     model.SetRegistryLink(&registry);
     if (!line.SummaryFile.empty()) {
-      const TOpenModelResult opened = OpenModelByExtension(model, registry, line.SummaryFile, line.Aquifers);
+      const TOpenModelResult opened = Open(model, registry, options, line.SummaryFile, line.Aquifers);
       std::cout << "File: " << line.SummaryFile << "\n" << ModelSummaryText(model);
       for (int node : opened.UnorderedNodes) {
         std::cout << "Warning: the neighbours of boundary node " << node << " cannot be ordered\n";
       }
+      if (IsProject(line.SummaryFile)) {
+        for (const TCustomfile* file : registry.InUseList())
+          std::cout << file->ProjectKey << ": " << file->FileName << (file->Modified ? " (modified)" : "") << "\n";
+      }
     }
     if (!line.ResaveInput.empty()) {
-      OpenModelByExtension(model, registry, line.ResaveInput, line.Aquifers);
-      TCalcOptions options;
-      options.LoadDefaults(false);
+      Open(model, registry, options, line.ResaveInput, line.Aquifers);
       WriteModelFile(model, registry, line.ResaveOutput, options.ERROR);
       std::cout << "Written: " << line.ResaveOutput << "\n";
     }
