@@ -176,3 +176,29 @@ TEST_F(BatchFolder, DocumentsEveryOption) {
     EXPECT_TRUE(Contains(run.Output, option));
   }
 }
+
+TEST(PumpingTestExample, RunsToTheEndAndWritesItsResultFiles) {
+  TTempDir dir;
+  const fs::path example = fs::path(AQUAROND_EXAMPLES_DIR) / "pumpingtest";
+  for (const char* name : {"pumpingtest.feb", "pumpingtest.fem", "pumpingtest.sto"}) {
+    fs::copy_file(example / name, dir / name);
+  }
+  const TCliRun run = RunBatchIn(dir.Path(), dir / "settings", {"pumpingtest.feb"});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "");
+  const std::string log = NormalisedLog(run.Output, dir.Path());
+  for (const char* line : {"\t<DIR>/observation.hds opened for 4 nodes\n", "\t<DIR>/well.flx is a flux file for 1 node\n",
+                           "\tCalculating stress period 2\n", "\t2 aquifers   265 nodes   516 elements\n",
+                           "\tQ2 = 0\tLABEL = WELL\n\tNew values assigned to 1 nodes\n", "\t4.0 days   "}) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(Contains(log, line));
+  }
+  const std::string heads = ReadBytes(dir / "observation.hds");
+  EXPECT_EQ(heads.substr(0, heads.find("\r\n")), "Aquarond  Transient Flow  -  File of Times & Heads");
+  // The header, the start and 2 x 30 steps.
+  EXPECT_EQ(std::count(heads.begin(), heads.end(), '\n'), 7 + 1 + 60);
+  for (const char* name : {"well.hds", "well.flx", "after-pumping.fem", "after-recovery.h1", "after-recovery.h2"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::is_regular_file(dir / name));
+  }
+}
