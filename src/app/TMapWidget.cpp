@@ -185,8 +185,7 @@ void TMapWidget::SetPanMode(bool on) {
 void TMapWidget::ModelReplaced() {
   view_->StopDrawing();
   view_->StartLineMarker();
-  if (model_.NodeCount() > 0 && !model_.Node(model_.CurrentNode)) model_.CurrentNode = 1;
-  view_->Fit();
+  view_->Fit();  // the node nearest to the model's centre becomes current
   if (model_.CurrentNode > 0) emit currentNodeChanged(model_.CurrentNode);
   SetBlinking(view_->Mode() != moDraw && model_.NodeCount() > 0);
   Redraw();
@@ -278,7 +277,9 @@ void TMapWidget::resizeEvent(QResizeEvent*) {
   image_.fill(ToQColor(view_->BackgroundColor()));
   canvas_ = std::make_unique<TQtCanvas>(image_);
   view_->AttachCanvas(canvas_.get());
+  const int current = model_.CurrentNode;
   view_->Resize(width(), height(), window()->isMaximized());
+  if (model_.CurrentNode != current) emit currentNodeChanged(model_.CurrentNode);
   Redraw();
 }
 

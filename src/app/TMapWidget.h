@@ -79,6 +79,7 @@ public:
   QAction* FitAction() const { return fitAction_; }                ///< "&Fit to scale"
   QAction* RefreshAction() const { return refreshAction_; }        ///< "&Refresh"
 
+  /// 640 x 400 pixels.
   QSize sizeHint() const override { return {640, 400}; }
 
 public slots:

@@ -33,18 +33,31 @@ public:
   TQtCanvas(const TQtCanvas&) = delete;
   TQtCanvas& operator=(const TQtCanvas&) = delete;
 
+  /// Width of the image or surface, pixels.
   int Width() const override { return width_; }
+  /// Height of the image or surface, pixels.
   int Height() const override { return height_; }
+  /// A cosmetic one-pixel pen with a flat cap (the last pixel of a line left out).
   void SetPenColor(TColor color) override;
+  /// The painter's brush with the Qt pattern of the same look.
   void SetBrush(TColor color, TBrushPattern pattern) override;
+  /// RasterOp_SourceXorDestination on, or the ordinary SourceOver.
   void SetXorMode(bool on) override;
+  /// Fills the surface (never xor); pending lines are dropped.
   void Clear(TColor color) override;
+  /// Gathers the line; drawn with the others of its colour.
   void Line(int x1, int y1, int x2, int y2) override;
+  /// drawPolyline.
   void Polyline(const std::vector<TPixelPoint>& points) override;
+  /// drawPolygon with pen and brush.
   void Polygon(const std::vector<TPixelPoint>& points) override;
+  /// drawEllipse in the box.
   void Ellipse(int left, int top, int right, int bottom) override;
+  /// Straight into the image (xor-ed in exclusive-or mode); through the painter otherwise.
   void Pixel(int x, int y, TColor color) override;
+  /// The mark's pixels in the pen colour.
   void Mark(int x, int y, TMarkShape shape) override;
+  /// drawText at the baseline below (x, y) in the painter's font.
   void Text(int x, int y, const std::string& text) override;
   /// Draws the lines gathered so far.
   void Flush() override;

@@ -81,6 +81,7 @@ public:
   int Selected() const { return selected_; }
   /// Selects palette index (0 .. 15; others ignored).
   void Select(int index);
+  /// Two columns by eight rows of 14-pixel cells.
   QSize sizeHint() const override;
 
 signals:

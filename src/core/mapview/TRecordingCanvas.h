@@ -24,18 +24,31 @@ public:
   /// A surface of width x height pixels (only reported, nothing is clipped).
   TRecordingCanvas(int width, int height) : width_(width), height_(height) {}
 
+  /// The width given, pixels.
   int Width() const override { return width_; }
+  /// The height given, pixels.
   int Height() const override { return height_; }
+  /// Remembered for the following lines (not recorded on its own).
   void SetPenColor(TColor color) override { pen_ = color; }
+  /// Remembered for the following polygons (not recorded on its own).
   void SetBrush(TColor color, TBrushPattern pattern) override;
+  /// "xor on" or "xor off".
   void SetXorMode(bool on) override;
+  /// "clear #RRGGBB".
   void Clear(TColor color) override;
+  /// "line x1,y1 x2,y2 #pen".
   void Line(int x1, int y1, int x2, int y2) override;
+  /// "polyline x,y ... #pen".
   void Polyline(const std::vector<TPixelPoint>& points) override;
+  /// "polygon x,y ... #pen fill #brush pattern".
   void Polygon(const std::vector<TPixelPoint>& points) override;
+  /// "ellipse left,top right,bottom #pen".
   void Ellipse(int left, int top, int right, int bottom) override;
+  /// "pixel x,y #colour".
   void Pixel(int x, int y, TColor color) override;
+  /// "mark diamond x,y #pen" or "mark pixel x,y #pen".
   void Mark(int x, int y, TMarkShape shape) override;
+  /// "text x,y #pen text".
   void Text(int x, int y, const std::string& text) override;
 
   /// The recorded lines; the record is emptied.

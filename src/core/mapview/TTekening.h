@@ -105,8 +105,11 @@ class TNetwerkTekening : public TTekening {
 public:
   /// A "Model grid" layer in that colour, with its own colour.
   explicit TNetwerkTekening(TColor color);
+  /// Resets the view states and examines the current node; the passes follow.
   bool Start(TNetwerk& view) override;
+  /// One pass of the progressive drawing; true while passes remain.
   bool Continue(TNetwerk& view) override;
+  /// Two triangles.
   void DrawLegend(TCanvas& canvas) const override;
 };
 
@@ -115,7 +118,9 @@ class TRandTekening : public TTekening {
 public:
   /// A "Model boundary" layer in that colour, with its own colour.
   explicit TRandTekening(TColor color);
+  /// The boundary (TNetwerk::DrawBoundary).
   void Draw(TNetwerk& view) override;
+  /// A square outline.
   void DrawLegend(TCanvas& canvas) const override;
 };
 
