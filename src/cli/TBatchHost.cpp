@@ -41,7 +41,9 @@ void TBatchHost::DrawProgress() {
   lastDraw_ = now;
   std::string line;
   if (!timeText_.empty()) line = "time " + TrimBlanks(timeText_) + "  ";
-  line += "iteration " + std::to_string(last_.Iteration) + "  largest change " + FormatGeneral(last_.MaxChange, 4);
+  if (last_.Iteration > 0) {
+    line += "iteration " + std::to_string(last_.Iteration) + "  largest change " + FormatGeneral(last_.MaxChange, 4);
+  }
   if (line.size() > ProgressWidth) line.resize(ProgressWidth);
   std::cerr << "\r\033[K" << line << std::flush;
   progressShown_ = true;
@@ -54,6 +56,7 @@ void TBatchHost::IterationDone(const TIterationProgress& progress) {
 
 void TBatchHost::ShowTimeStep(const std::string& timeText) {
   timeText_ = timeText;
+  last_ = TIterationProgress{};
   DrawProgress();
 }
 

@@ -77,6 +77,8 @@ TEST(BatchPaths, FindsFilesAndFoldersWhateverTheirCase) {
   EXPECT_EQ(FindFolder(dir / "DATA" / "run1"), dir / "Data" / "Run1");
   EXPECT_FALSE(FindFolder(dir / "Data" / "Run1" / "Model.FEM"));
   EXPECT_FALSE(FindFolder(dir / "nowhere"));
+  EXPECT_EQ(OutputFile(dir / "data" / "run1" / "New.HDS"), dir / "Data" / "Run1" / "New.HDS");
+  EXPECT_EQ(OutputFile(dir / "none" / "New.HDS"), dir / "none" / "New.HDS");
   EXPECT_EQ(FolderText(dir / "Data"), (dir / "Data").generic_string() + "/");
   EXPECT_TRUE(HasFolderPart("a\\b"));
   EXPECT_FALSE(HasFolderPart("a.b"));

@@ -151,12 +151,12 @@ fs::path TBatchInterpreter::FileToLoad(const std::string& value) const {
 
 fs::path TBatchInterpreter::FileToSave(const std::string& value) const {
   if (value.find('.') == std::string::npos) return state_.WriteDir / (state_.WriteName + "." + value);
-  if (HasFolderPart(value)) return BatchPath(value, state_.CurrentDir);
+  if (HasFolderPart(value)) return OutputFile(BatchPath(value, state_.CurrentDir));
   return state_.WriteDir / value;
 }
 
 fs::path TBatchInterpreter::FileToSaveAs(const std::string& value, const std::string& extension) const {
-  fs::path file = HasFolderPart(value) ? BatchPath(value, state_.CurrentDir) : state_.WriteDir / value;
+  fs::path file = HasFolderPart(value) ? OutputFile(BatchPath(value, state_.CurrentDir)) : state_.WriteDir / value;
   file.replace_extension(extension);
   return file;
 }

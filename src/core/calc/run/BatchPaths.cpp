@@ -74,6 +74,14 @@ fs::path ExistingFileOr(const fs::path& path) {
   return *found;
 }
 
+fs::path OutputFile(const fs::path& path) {
+  std::error_code error;
+  const fs::path folder = path.parent_path();
+  if (folder.empty() || fs::is_directory(folder, error)) return path;
+  const std::optional<fs::path> found = FindFolder(folder);
+  return found ? *found / path.filename() : path;
+}
+
 std::string PathText(const fs::path& path) { return path.generic_string(); }
 
 std::string FolderText(const fs::path& folder) {

@@ -24,6 +24,10 @@ std::optional<std::filesystem::path> FindFolder(const std::filesystem::path& pat
 /// there is none, so that the reader reports it as not found.
 std::filesystem::path ExistingFileOr(const std::filesystem::path& path);
 
+/// A file to write at path: its name keeps the case it was written in; when its folder does not
+/// exist with that case, the folder found without regard to case is taken (as FindFolder).
+std::filesystem::path OutputFile(const std::filesystem::path& path);
+
 /// Text of a path in the log: "/" between folders.
 std::string PathText(const std::filesystem::path& path);
 

@@ -75,6 +75,8 @@ struct TPathRequest {
 class TCalcHost : public TCalcProgress {
  public:
   /// Appends one line to the log view (UTF-8, no line end; a leading tab where the log has one).
+  /// May come from either thread and must not wait for the user-interface thread (queue the
+  /// line): the log holds its lock while it calls this.
   virtual void LogLine(const std::string& line) = 0;
   /// Empties the log view (start of every transient run).
   virtual void ClearLog() = 0;

@@ -59,8 +59,12 @@ enum class TRunOutcome {
 ///   calc.AutoClose = startedFromGoCalculate;
 ///   calc.Prepare();                                      // UI thread
 ///   worker: calc.Execute();                              // runs, then waits for Run or the end
-///   buttons: calc.RequestRun(), calc.RequestPause(), calc.ApplyStopChoice(choice) (after the
-///            host's stop dialog when InStressPeriod()), calc.RequestTerminate()
+///   buttons: "&Run" calc.RequestRun(); "&Pause " calc.RequestPause(); "&Stop" during a
+///            transient stress period (InStressPeriod()): the stop dialog with all three
+///            choices, then calc.ApplyStopChoice(choice) and, for "Stop batch-file process ?",
+///            close the window; otherwise close the window at once. Closing the window:
+///            calc.RequestTerminate(), then wait for the worker (it ends at its next poll point
+///            and closes the result files itself)
 ///   after the worker ended: calc.Finish();               // UI thread; then read ChangeMask()
 ///
 /// The model, registry, options and host are referred to, not owned, and must outlive it. While
