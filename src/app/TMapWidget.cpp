@@ -135,25 +135,20 @@ void TMapWidget::AfterZoom(bool done) {
 
 void TMapWidget::ShowCoordinates(double x, double y) { emit statusText(CoordinateText(x, y)); }
 
-void TMapWidget::ZoomIn() {
-  view_->StopDrawing();
-  AfterZoom(view_->ZoomIn());
-}
+// A refused zoom leaves the map as it was and a drawing in progress goes on; a new view starts a
+// new drawing.
 
-void TMapWidget::ZoomOut() {
-  view_->StopDrawing();
-  AfterZoom(view_->ZoomOut());
-}
+void TMapWidget::ZoomIn() { AfterZoom(view_->ZoomIn()); }
+
+void TMapWidget::ZoomOut() { AfterZoom(view_->ZoomOut()); }
 
 void TMapWidget::Fit() {
-  view_->StopDrawing();
   view_->Fit();
   if (model_.CurrentNode > 0) emit currentNodeChanged(model_.CurrentNode);
   Redraw();
 }
 
 void TMapWidget::PreviousView() {
-  view_->StopDrawing();
   if (!view_->PreviousView()) {
     QApplication::beep();
     return;
@@ -183,7 +178,6 @@ void TMapWidget::SetPanMode(bool on) {
 }
 
 void TMapWidget::ModelReplaced() {
-  view_->StopDrawing();
   view_->StartLineMarker();
   view_->Fit();  // the node nearest to the model's centre becomes current
   if (model_.CurrentNode > 0) emit currentNodeChanged(model_.CurrentNode);
@@ -270,7 +264,7 @@ void TMapWidget::paintEvent(QPaintEvent*) {
 }
 
 void TMapWidget::resizeEvent(QResizeEvent*) {
-  view_->StopDrawing();
+  StopDrawing();
   view_->AttachCanvas(nullptr);
   canvas_.reset();
   image_ = QImage(size(), QImage::Format_RGB32);
@@ -289,7 +283,7 @@ void TMapWidget::mousePressEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   pressPoint_ = point;
   if (panMode_) {
-    view_->StopDrawing();
+    StopDrawing();
     const int nearest = view_->Pick(point.x(), point.y());
     if (nearest > 0) {
       model_.CurrentNode = nearest;
@@ -301,7 +295,7 @@ void TMapWidget::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (zoomArea_) {
-    view_->StopDrawing();
+    StopDrawing();
     rubberBand_ = true;
     bandCorner_ = point;
     TNetwerk::DrawRubberBand(*canvas_, {pressPoint_.x(), pressPoint_.y()}, {bandCorner_.x(), bandCorner_.y()});
