@@ -9,6 +9,8 @@
 #include "TDocument.h"
 #include "TNetworkView.h"
 #include "TfrmAquifers.h"
+#include "TfrmCalculation.h"
+#include "calc/run/TECalculate.h"
 #include "files/TPrompt.h"
 #include "support/NumberText.h"
 
@@ -68,6 +70,13 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   files->addSeparator();
   QAction* quit = files->addAction("&Exit", this, &QWidget::close);
   quit->setShortcut(QKeySequence::Quit);
+
+  QMenu* calculate = menuBar()->addMenu("&Calculate");
+  calculate->addAction("&Go calculate", this, &TfrmMain::GoCalculate);
+  QAction* undoCalculation = calculate->addAction("&Undo last calculation", this, &TfrmMain::UndoLastCalculation);
+  connect(calculate, &QMenu::aboutToShow, this, [this, undoCalculation] {
+    undoCalculation->setEnabled(document_.Model().UndoValid());
+  });
 
   AquiferQuestion = [this] { return TfrmAquifers::Ask(this); };
   ErrorReporter = [this](const QString& message) {
@@ -152,6 +161,36 @@ void TfrmMain::RefreshStatus() { status_->setText(StatusText()); }
 void TfrmMain::RefreshTitle() {
   const std::string& project = document_.Registry().ProjectFile().FileName;
   setWindowTitle("Aquarond - " + QFileInfo(QString::fromStdString(project)).fileName());
+}
+
+void TfrmMain::GoCalculate() {
+  if (document_.Model().NodeCount() == 0) return;
+  const TCalculationResult result =
+      TfrmCalculation::Calculate(document_, /*autoClose=*/true, this, [this](TViewRefresh what) {
+        if (what == TViewRefresh::ModelLoaded || what == TViewRefresh::ModelCleared) {
+          emit document_.networkChanged();
+        } else {
+          view_->update();
+        }
+      });
+  if (!result.Started) return;
+  if (result.ExitRequested) {
+    close();
+    return;
+  }
+  if ((result.ChangeMask & ChangeBit::Model) != 0) {
+    emit document_.networkChanged();
+  } else if (result.ChangeMask != 0) {
+    emit document_.dataChanged();
+  }
+  view_->update();  // the heads changed
+  RefreshStatus();
+}
+
+void TfrmMain::UndoLastCalculation() {
+  if (!document_.Model().UndoValid()) return;
+  document_.Model().RestoreUndo();
+  emit document_.dataChanged();
 }
 
 }  // namespace aquarond

@@ -51,6 +51,10 @@ private:
   void SaveAll();
   void SaveAllAs();
   void RefreshStatus();
+  /// Runs the calculation of the options in the calculation window; refreshes the views it changed.
+  void GoCalculate();
+  /// Puts back the heads from before the last calculation.
+  void UndoLastCalculation();
   /// "Aquarond - " and the project's file name.
   void RefreshTitle();
 
