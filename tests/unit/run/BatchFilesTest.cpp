@@ -226,3 +226,17 @@ TEST_F(BatchFixture, ClearClosesTheResultFilesAndEmptiesTheModel) {
   EXPECT_EQ(calc->ChangeMask(), ChangeBit::All & ~ChangeBit::Model);
   EXPECT_NE(std::find(host.Refreshes.begin(), host.Refreshes.end(), TViewRefresh::ModelCleared), host.Refreshes.end());
 }
+
+TEST_F(BatchFixture, ATopSystemFileCreatesItsSystemAndIsRegistered) {
+  WriteBytes(dir / "drain.dh1", QuantityFile(SmallIdentity, 9.5, 9));
+  const std::vector<std::string> log = RunBatch("LOAD FEM=small.fem DH1=drain.dh1 DC2=missing.dc2");
+  EXPECT_EQ(Slice(log, "\t" + D() + "drain.dh1 is loaded into DH1"),
+            (std::vector<std::string>{"\t" + D() + "drain.dh1 is loaded into DH1",
+                                      "\tFile not found [" + D() + "missing.dc2]", "", Total}));
+  EXPECT_EQ(model.TopSystem.DrainCount(), 2);  // the resistance of system 2 made systems up to 2
+  EXPECT_EQ(model.TopSystem.GetTop(1, 1, ParamKind::DrainLevel), 9.5);
+  EXPECT_EQ(registry.DrainFile(1, ParamKind::DrainLevel).FileName, (dir / "drain.dh1").string());
+  EXPECT_FALSE(registry.DrainFile(1, ParamKind::DrainLevel).Modified);
+  EXPECT_TRUE(registry.DrainFile(1, ParamKind::DrainResistance).IsUntitled());
+  EXPECT_NE(calc->ChangeMask() & ChangeBit::Drains, 0u);
+}
