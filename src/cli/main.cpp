@@ -1,10 +1,9 @@
 // aquarond-batch: the headless runner of the program.
 
 #include <QCoreApplication>
-#include <csignal>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -21,7 +20,6 @@
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
 #include "files/TPrompt.h"
-#include "files/TEFileInOut.h"
 #include "model/TModel.h"
 #include "options/TCalcOptions.h"
 #include "options/TGlobalOptions.h"
