@@ -1,9 +1,11 @@
 // aquarond: the desktop program.
 
 #include <QApplication>
+#include <QScreen>
 #include <clocale>
 
 #include "TDocument.h"
+#include "TQtSettingsStore.h"
 #include "TfrmMain.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +16,14 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
 
   aquarond::TDocument document;
+  aquarond::TQtSettingsStore settings;
+  // Defaults centred on this screen, then what the user saved.
+  const QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1920, 1080);
+  document.Options().LoadDefaults({screen.width(), screen.height()});
+  document.Options().LoadFromRegistry(settings);
+
   aquarond::TfrmMain window(document);
+  window.SetSettingsStore(&settings);
   window.show();
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) window.OpenFile(args.at(1));

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "TDocument.h"
+#include "TestSupport.h"
 #include "TQtPrompt.h"
 #include "TfrmMain.h"
 #include "files/TPrompt.h"
@@ -23,14 +24,7 @@ class FileMenuTest : public QObject {
 
 private:
   /// A copy of the polder example in a temporary folder.
-  static bool CopyPolder(const QTemporaryDir& dir) {
-    const QDir source(qEnvironmentVariable("AQUAROND_EXAMPLES") + "/polder");
-    const QStringList files = source.entryList(QDir::Files);
-    if (!files.contains("polder.fpr")) return false;
-    for (const QString& name : files)
-      if (!QFile::copy(source.filePath(name), dir.filePath(name))) return false;
-    return true;
-  }
+  static bool CopyPolder(const QTemporaryDir& dir) { return test::CopyExample("polder", dir.path().toStdString()); }
 
   static QAction* MenuAction(QWidget& window, const QString& text) {
     for (QAction* action : window.findChildren<QAction*>())
@@ -69,7 +63,7 @@ private slots:
     QCOMPARE(prompt.Log, std::vector<std::string>{"open: Open a Aquarond file"});
     QCOMPARE(prompt.Dialogs.at(0).HelpContext, 2021);
     QCOMPARE(window.findChild<QLabel*>("statusModel")->text(),
-             QString("231 nodes  400 elements  1 aquifers  x 0.000 .. 2000.000  y 0.000 .. 1000.000"));
+             QString("231 nodes  400 elements  1 aquifer  x 0.000 .. 2000.000  y 0.000 .. 1000.000"));
     const TBestanden& registry = document.Registry();
     QCOMPARE(registry.InUseList().size(), std::size_t{10});
     QCOMPARE(document.Model().TopSystem.DrainCount(), 1);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -44,6 +45,21 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+bool CopyExample(const std::string& name, const std::filesystem::path& destination) {
+  const char* examples = std::getenv("AQUAROND_EXAMPLES");
+  if (examples == nullptr) return false;
+  std::error_code error;
+  int copied = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(examples) / name, error)) {
+    if (!entry.is_regular_file()) continue;
+    if (!std::filesystem::copy_file(entry.path(), destination / entry.path().filename(),
+                                    std::filesystem::copy_options::overwrite_existing, error))
+      return false;
+    ++copied;
+  }
+  return !error && copied > 0;
 }
 
 }  // namespace aquarond::test

@@ -28,4 +28,9 @@ std::string ReadBytes(const std::filesystem::path& path);
 /// Writes bytes exactly (no line-end translation); throws std::runtime_error on failure.
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
+/// Copies the files of the bundled example folder `name` (below the folder named by the
+/// environment variable AQUAROND_EXAMPLES) into destination; false when the example has no files
+/// or a copy fails.
+bool CopyExample(const std::string& name, const std::filesystem::path& destination);
+
 }  // namespace aquarond::test

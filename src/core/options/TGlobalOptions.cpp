@@ -273,6 +273,11 @@ void TGlobalOptions::SaveToRegistry(TSettingsStore& store) const {
   });
 }
 
+void TGlobalOptions::SaveMainWindowPlacement(TSettingsStore& store) const {
+  WriteGroup(store, MainWindowGroup, [this](TGroupWriter& writer) { writer.Placement(MainWindow); });
+  store.Flush();
+}
+
 void TGlobalOptions::ReloadColors(const TSettingsStore& store) { ReadColorsGroup(*this, store); }
 
 TColor TGlobalOptions::Palette(int index) const {

@@ -81,6 +81,10 @@ public:
   /// value on, silently, and writing goes on with the next group.
   void SaveToRegistry(TSettingsStore& store) const;
 
+  /// Writes only the main window's placement group ("frmMain"), as the window does when it
+  /// closes, leaving every other setting as the user last saved it.
+  void SaveMainWindowPlacement(TSettingsStore& store) const;
+
   /// Reads the colour group (palette and the four colour indices) from store again, as
   /// LoadFromRegistry does.
   void ReloadColors(const TSettingsStore& store);

@@ -1,0 +1,240 @@
+#include "TfrmWaterBalance.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <exception>
+#include <filesystem>
+
+#include "TQtPrompt.h"
+#include "model/TModel.h"
+#include "options/TGlobalOptions.h"
+
+namespace aquarond {
+
+namespace {
+
+/// True for the events by which the user acts on a window: they are held back while a balance
+/// is computed, so that nothing changes the model between two checks.
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// Installs the window as the application's event filter for as long as it lives.
+class TApplicationFilter {
+public:
+  explicit TApplicationFilter(QObject* filter) : filter_(filter) { QCoreApplication::instance()->installEventFilter(filter_); }
+  ~TApplicationFilter() { QCoreApplication::instance()->removeEventFilter(filter_); }
+  TApplicationFilter(const TApplicationFilter&) = delete;
+  TApplicationFilter& operator=(const TApplicationFilter&) = delete;
+
+private:
+  QObject* filter_;
+};
+
+}  // namespace
+
+TfrmWaterBalance::TfrmWaterBalance(TModel& model, TGlobalOptions& options, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model), options_(options) {
+  setWindowTitle(QString::fromUtf8(BalanceWindowCaption));
+  setObjectName(QStringLiteral("WaterBalance"));
+  // The main window keeps the keyboard (its balance keys) when the balance appears.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setMaximumWidth(MaxWidth);
+
+  auto* layout = new QVBoxLayout(this);
+  areaLabel_ = new QLabel(this);
+  areaLabel_->setObjectName(QStringLiteral("AreaLabel"));
+  flowUnitLabel_ = new QLabel(this);
+  flowUnitLabel_->setObjectName(QStringLiteral("FlowUnitLabel"));
+  layout->addWidget(areaLabel_);
+  layout->addWidget(flowUnitLabel_);
+
+  table_ = new QTableWidget(0, static_cast<int>(TBalanceReport::Captions.size()), this);
+  table_->setObjectName(QStringLiteral("Table"));
+  for (int column = 0; column < table_->columnCount(); ++column) {
+    auto* caption = new QTableWidgetItem(QString::fromUtf8(TBalanceReport::Captions[static_cast<std::size_t>(column)]));
+    caption->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    table_->setHorizontalHeaderItem(column, caption);
+  }
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  for (int column = 1; column < table_->columnCount(); ++column)
+    table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+  table_->horizontalHeader()->setSectionsClickable(false);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setFocusPolicy(Qt::NoFocus);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  layout->addWidget(table_);
+
+  auto* buttons = new QHBoxLayout;
+  save_ = new QPushButton(QStringLiteral("Save data"), this);
+  copy_ = new QPushButton(QStringLiteral("Copy table"), this);
+  for (QPushButton* button : {save_, copy_}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  connect(save_, &QPushButton::clicked, this, &TfrmWaterBalance::SaveData);
+  connect(copy_, &QPushButton::clicked, this, &TfrmWaterBalance::CopyTable);
+
+  InformationReporter = [this](const QString& text) {
+    TQtPrompt(parentWidget()).Show(TMessageKind::Information, text.toStdString());
+  };
+  ErrorReporter = [this](const QString& text) { TQtPrompt(this).Show(TMessageKind::Error, text.toStdString()); };
+  SaveFileChooser = [this] { return ChooseSaveFile(); };
+
+  resize(MaxWidth, sizeHint().height());
+}
+
+TfrmWaterBalance::~TfrmWaterBalance() = default;
+
+bool TfrmWaterBalance::ShowBalance(TBalanceNodeSet set) {
+  if (computing_) return false;
+  set_ = set;
+  SelectBalanceNodes(model_, set, model_.CurrentNode);
+  hasResult_ = false;
+  if (!Compute()) {
+    report_ = {};
+    hide();
+    if (InformationReporter) InformationReporter(QString::fromUtf8(BalanceTerminatedText));
+    return false;
+  }
+  hasResult_ = true;
+  report_ = MakeBalanceReport(balance_, options_.UnitText());
+  FillTable();
+  show();
+  raise();
+  return true;
+}
+
+void TfrmWaterBalance::HideBalance() {
+  if (computing_) RequestStop();
+  hide();
+}
+
+bool TfrmWaterBalance::Recompute() {
+  if (!isVisible() || computing_) return false;
+  return ShowBalance(set_);
+}
+
+bool TfrmWaterBalance::Compute() {
+  stopRequested_ = false;
+  computing_ = true;
+  bool completed = false;
+  {
+    const TApplicationFilter filter(this);
+    completed = balance_.Compute(model_, [this] {
+      QCoreApplication::processEvents();
+      return stopRequested_;
+    });
+  }
+  computing_ = false;
+  return completed;
+}
+
+bool TfrmWaterBalance::eventFilter(QObject* watched, QEvent* event) {
+  if (!computing_ || !IsUserInput(event->type())) return QWidget::eventFilter(watched, event);
+  // An accepted override keeps shortcuts from firing; the key press itself then arrives here.
+  if (event->type() == QEvent::ShortcutOverride) event->accept();
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) RequestStop();
+  return true;
+}
+
+void TfrmWaterBalance::FillTable() {
+  areaLabel_->setText(QString::fromStdString(report_.AreaLabel));
+  flowUnitLabel_->setText(QString::fromStdString(report_.FlowUnitLabel));
+
+  const int rowCount = static_cast<int>(report_.Rows.size());
+  table_->clearContents();
+  table_->setRowCount(rowCount);
+  int visibleHeight = 0;
+  for (int r = 0; r < rowCount; ++r) {
+    const TBalanceReportRow& row = report_.Rows[static_cast<std::size_t>(r)];
+    auto* name = new QTableWidgetItem(QString::fromStdString(row.Name));
+    name->setFlags(Qt::ItemIsEnabled);
+    table_->setItem(r, 0, name);
+    for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+      auto* cell = new QTableWidgetItem(QString::fromStdString(row.Cells[c]));
+      cell->setFlags(Qt::ItemIsEnabled);
+      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table_->setItem(r, static_cast<int>(c) + 1, cell);
+    }
+    table_->setRowHidden(r, row.Hidden);
+    if (!row.Hidden) visibleHeight += table_->rowHeight(r);
+  }
+  // The table shows every row without scrolling; the window grows with it.
+  table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() + visibleHeight + 2 * table_->frameWidth());
+  resize(MaxWidth, sizeHint().height());
+}
+
+void TfrmWaterBalance::SaveData() {
+  if (!hasResult_ || !SaveFileChooser) return;
+  const QString fileName = SaveFileChooser();
+  if (fileName.isEmpty()) return;
+  try {
+    report_.SaveExport(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+  } catch (const std::exception& error) {
+    if (ErrorReporter) ErrorReporter(QString::fromStdString(error.what()));
+  }
+}
+
+void TfrmWaterBalance::CopyTable() {
+  if (!hasResult_) return;
+  QApplication::clipboard()->setText(QString::fromStdString(report_.ClipboardText()));
+}
+
+QString TfrmWaterBalance::ChooseSaveFile() {
+  TFileDialogRequest request;
+  request.Title = BalanceSaveTitle;
+  request.Filter = BalanceSaveFilter;
+  request.DefaultExt = std::string(".") + BalanceSaveExtension;
+  TQtPrompt prompt(this);
+  const std::optional<std::string> chosen = prompt.ChooseSaveFile(request);
+  return chosen ? QString::fromStdString(*chosen) : QString();
+}
+
+void TfrmWaterBalance::closeEvent(QCloseEvent* event) {
+  if (computing_) RequestStop();
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) emit closed();
+}
+
+void TfrmWaterBalance::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace aquarond

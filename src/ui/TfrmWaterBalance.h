@@ -1,0 +1,112 @@
+#pragma once
+/// The window "Water Balance ": the water balance of the chosen node set per aquifer and per
+/// top system, with its export to a text file and to the clipboard.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "calc/balance/TBalanceReport.h"
+#include "calc/balance/TWaterBalance.h"
+
+class QCloseEvent;
+class QEvent;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace aquarond {
+
+class TGlobalOptions;
+class TModel;
+
+/// A non-modal tool window that stays on top, at most MaxWidth pixels wide. ShowBalance flags
+/// the chosen node set on the model's nodes, computes the balance and shows its table; the
+/// table, its labels and both export texts come from TBalanceReport. The model and the options
+/// are referred to, not owned; they must outlive the window. The window owns the interactive
+/// balance object and keeps its last result until the next computation.
+///
+/// While a balance is computed the window handles events every 50 nodes; Escape (pressed in any
+/// window of the program) or RequestStop ends the computation.
+class TfrmWaterBalance : public QWidget {
+  Q_OBJECT
+public:
+  /// Widest the window may be, pixels.
+  static constexpr int MaxWidth = 372;
+
+  /// A hidden window for the balances of model, with the length unit of options.
+  TfrmWaterBalance(TModel& model, TGlobalOptions& options, QWidget* parent = nullptr);
+  ~TfrmWaterBalance() override;
+
+  /// Flags the nodes of set (TBalanceNodeSet::Node: the model's current node), computes their
+  /// balance, fills the table and shows the window. When the user stops the computation the
+  /// window is hidden, BalanceTerminatedText goes to InformationReporter and the answer is
+  /// false. Called again while a computation runs it does nothing and answers false.
+  bool ShowBalance(TBalanceNodeSet set);
+  /// Hides the window (no closed signal).
+  void HideBalance();
+  /// Computes the balance the window shows anew, for the same kind of set flagged afresh
+  /// (after a calculation or a change of the model). Does nothing while the window is hidden.
+  /// True when the window shows a balance afterwards.
+  bool Recompute();
+  /// Asks a running computation to stop at its next check.
+  void RequestStop() { stopRequested_ = true; }
+
+  /// "Save data": the file chosen by SaveFileChooser receives the export of the table.
+  void SaveData();
+  /// "Copy table": puts the clipboard text of the table on the clipboard.
+  void CopyTable();
+
+  /// The set of the balance shown last.
+  TBalanceNodeSet Set() const { return set_; }
+  /// True while a computed (not stopped) balance is held.
+  bool HasResult() const { return hasResult_; }
+  /// The balance computed last (complete only when HasResult).
+  const TWaterBalance& Balance() const { return balance_; }
+  /// The table shown (empty before the first balance).
+  const TBalanceReport& Report() const { return report_; }
+
+  /// Shows an information text; by default a message box over the window's parent.
+  std::function<void(const QString&)> InformationReporter;
+  /// Shows an error text (a failed save); by default a message box over the window.
+  std::function<void(const QString&)> ErrorReporter;
+  /// Chooses the file of "Save data"; an empty answer cancels. By default the save dialog
+  /// "Save waterbalance data" (asks before overwriting, appends ".txt" to a bare name).
+  std::function<QString()> SaveFileChooser;
+
+signals:
+  /// The user closed the window.
+  void closed();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  /// Catches Escape anywhere in the program while a balance is computed.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  /// Computes the balance of the flagged nodes, handling events every 50 nodes; false when
+  /// stopped.
+  bool Compute();
+  /// Puts report_ into the labels and the table.
+  void FillTable();
+  QString ChooseSaveFile();
+
+  TModel& model_;
+  TGlobalOptions& options_;
+  TWaterBalance balance_;
+  TBalanceReport report_;
+  TBalanceNodeSet set_ = TBalanceNodeSet::Marked;
+  bool hasResult_ = false;
+  bool computing_ = false;
+  bool stopRequested_ = false;
+
+  QLabel* areaLabel_ = nullptr;
+  QLabel* flowUnitLabel_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* copy_ = nullptr;
+};
+
+}  // namespace aquarond
