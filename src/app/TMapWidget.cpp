@@ -55,6 +55,9 @@ TMapWidget::TMapWidget(TModel& model, TGlobalOptions& options, QWidget* parent)
   previousAction_ = new QAction(tr("&Previous view"), this);
   fitAction_ = new QAction(tr("&Fit to scale"), this);
   refreshAction_ = new QAction(tr("&Refresh"), this);
+  panAction_ = new QAction(tr("Pan"), this);
+  panAction_->setCheckable(true);
+  connect(panAction_, &QAction::toggled, this, &TMapWidget::SetPanMode);
   previousAction_->setEnabled(false);
   connect(zoomAreaAction_, &QAction::triggered, this, &TMapWidget::StartZoomArea);
   connect(previousAction_, &QAction::triggered, this, &TMapWidget::PreviousView);
@@ -63,6 +66,8 @@ TMapWidget::TMapWidget(TModel& model, TGlobalOptions& options, QWidget* parent)
   connect(this, &TMapWidget::previousViewAvailable, previousAction_, &QAction::setEnabled);
   contextMenu_ = new QMenu(this);
   contextMenu_->addActions({zoomAreaAction_, previousAction_, fitAction_, refreshAction_});
+  contextMenu_->addSeparator();
+  contextMenu_->addAction(panAction_);
 }
 
 TMapWidget::~TMapWidget() {
@@ -85,6 +90,13 @@ void TMapWidget::SetMode(Tmode mode) {
 
 void TMapWidget::StartDrawing(TRedrawKind kind) {
   if (!canvas_) return;  // not shown yet: the first resize draws
+  if (calculationRunning_) {
+    drawTimer_.stop();
+    view_->Redraw(kind);
+    update();
+    emit drawingFinished();
+    return;
+  }
   view_->StartRedraw(kind);
   drawTimer_.start();
   update();
@@ -173,6 +185,7 @@ void TMapWidget::EndZoomArea() {
 
 void TMapWidget::SetPanMode(bool on) {
   panMode_ = on;
+  if (panAction_->isChecked() != on) panAction_->setChecked(on);
   if (on) setCursor(Qt::OpenHandCursor);
   else unsetCursor();
 }
@@ -213,7 +226,24 @@ TLineMarkResult TMapWidget::ExtendLineMarker(int number) {
 
 // --- blinking ----------------------------------------------------------------------------------------
 
+void TMapWidget::SetCalculationRunning(bool on) {
+  calculationRunning_ = on;
+  if (on) {
+    StopDrawing();
+    SetBlinking(false);
+  } else {
+    SetBlinking(view_->Mode() != moDraw && model_.NodeCount() > 0);
+  }
+}
+
+void TMapWidget::Escape() {
+  if (zoomArea_ || rubberBand_) EndZoomArea();
+  else if (panMode_) SetPanMode(false);
+  else StopDrawing();
+}
+
 void TMapWidget::SetBlinking(bool on) {
+  if (calculationRunning_) on = false;
   blinking_ = on;
   markerVisible_ = on;
   if (on) blinkTimer_.start();
@@ -354,11 +384,7 @@ void TMapWidget::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Plus: ZoomIn(); return;
     case Qt::Key_Minus: ZoomOut(); return;
-    case Qt::Key_Escape:
-      if (zoomArea_ || rubberBand_) EndZoomArea();
-      else if (panMode_) SetPanMode(false);
-      else StopDrawing();
-      return;
+    case Qt::Key_Escape: Escape(); return;
     default: QWidget::keyPressEvent(event);
   }
 }

@@ -78,6 +78,7 @@ public:
   QAction* PreviousViewAction() const { return previousAction_; }  ///< "&Previous view"
   QAction* FitAction() const { return fitAction_; }                ///< "&Fit to scale"
   QAction* RefreshAction() const { return refreshAction_; }        ///< "&Refresh"
+  QAction* PanAction() const { return panAction_; }                ///< "Pan" (checkable)
 
   /// 640 x 400 pixels.
   QSize sizeHint() const override { return {640, 400}; }
@@ -91,6 +92,12 @@ public slots:
   void RedrawLayers();
   /// Stops the drawing in progress.
   void StopDrawing();
+  /// Esc: ends a zoom area or panning, else stops the drawing in progress.
+  void Escape();
+  /// While a calculation runs its worker may change the model between the refresh calls: every
+  /// drawing then completes inside the call that starts it and the marker does not blink. Off
+  /// again, the marker blinks as the mode wants.
+  void SetCalculationRunning(bool on);
   /// One zoom step in (beeps when refused).
   void ZoomIn();
   /// One zoom step out (beeps when refused).
@@ -173,6 +180,8 @@ private:
   QAction* previousAction_ = nullptr;
   QAction* fitAction_ = nullptr;
   QAction* refreshAction_ = nullptr;
+  QAction* panAction_ = nullptr;
+  bool calculationRunning_ = false;
   QMenu* contextMenu_ = nullptr;
 };
 

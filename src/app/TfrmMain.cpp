@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,10 +127,16 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   statusCurrent_->setObjectName("statusCurrent");
   status_ = new QLabel(statusLine);
   status_->setObjectName("statusModel");
+  // Long texts are cut off rather than widening the window.
+  for (QLabel* label : {statusCurrent_, status_}) {
+    label->setMinimumWidth(40);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   statusLine->addWidget(statusNode_);
   statusLine->addWidget(statusMessage_);
   statusLine->addWidget(statusCurrent_, 1);
-  statusLine->addPermanentWidget(status_);
+  statusLine->addWidget(status_);
   layout->addWidget(statusLine);
   modeBar_ = new QWidget(central);
   modeBar_->setObjectName("modeBar");
@@ -146,6 +153,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
     prompt_->Target().Show(TMessageKind::Error, message.toStdString());
   };
 
+  drawColorIndex_ = document_.Options().GenerateGridColorIndex;
   BuildMenus();
   BuildModeBar();
 
@@ -153,6 +161,8 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   connect(map_, &TMapWidget::pointerMoved, this, &TfrmMain::PointerMoved);
   connect(map_, &TMapWidget::currentNodeChanged, this, &TfrmMain::CurrentNodeChanged);
   connect(map_, &TMapWidget::statusText, statusMessage_, &QLabel::setText);
+  connect(map_, &TMapWidget::mapOptionsChanged, this,
+          [this] { SetDrawColor(document_.Options().GenerateGridColorIndex); });
   connect(map_, &TMapWidget::errorOccurred, this, [this](const QString& message) { ErrorReporter(message); });
 
   connect(&document_, &TDocument::networkChanged, this, [this] {
@@ -314,7 +324,8 @@ void TfrmMain::BuildMenus() {
   lineMarker->setCheckable(true);
   connect(automarker, &QAction::toggled, this, [this, lineMarker](bool on) {
     automarker_ = on;
-    map_->SetContextMenuBlocked(on);  // the right button unmarks while the automarker is on
+    // The right button unmarks while the automarker is on in walking mode.
+    map_->SetContextMenuBlocked(on && Mode() == moWalk);
     if (on) lineMarker->setChecked(false);
   });
   connect(lineMarker, &QAction::toggled, this, [this, automarker](bool on) {
@@ -386,6 +397,10 @@ void TfrmMain::BuildMenus() {
 
   // Help.
   QMenu* help = menuBar()->addMenu("&Help");
+  QAction* helpItem = help->addAction("&Help", this, &TfrmMain::ShowHelp);
+  helpItem->setObjectName("actionHelp");
+  helpItem->setShortcut(Qt::Key_F1);
+  addAction(helpItem);
   help->addAction("&About Aquarond...", this, &TfrmMain::ShowAbout)->setObjectName("actionAbout");
 }
 
@@ -601,7 +616,10 @@ void TfrmMain::RebuildRecentMenu() {
   for (const std::string& file : recent_.Files()) {
     const QString path = QString::fromStdString(file);
     QAction* item = recentMenu_->addAction(QString("&%1 %2").arg(number++).arg(path));
-    connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    // Opening rebuilds this menu: not from inside the triggered action.
+    connect(item, &QAction::triggered, this, [this, path] {
+      QTimer::singleShot(0, this, [this, path] { OpenRecent(path); });
+    });
   }
   recentMenu_->setEnabled(!recent_.Files().empty());
 }
@@ -637,6 +655,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::ModelLoadedOrCleared() {
   const bool loaded = document_.Registry().IsModelInUse() && document_.Model().NodeCount() > 0;
   ReleaseBalanceButtons();
+  Command("actionAutomarker")->setChecked(false);
+  Command("actionLineMarker")->setChecked(false);
   SetMode(moWalk);
   vivi_.MainStatus.ResetQuantity();
   for (QAction* action : modelCommands_) action->setEnabled(loaded);
@@ -647,7 +667,7 @@ void TfrmMain::ModelLoadedOrCleared() {
   view.ShowBalanceAreas = false;
   if (loaded) view.ShowNamedLayer(LayerName::NodePoints, document_.Options().Palette(drawColorIndex_));
   map_->ModelReplaced();
-  map_->SetBlinking(loaded);
+  map_->SetBlinking(loaded && Mode() != moDraw);
   if (!loaded) setWindowTitle("Aquarond");
   RefreshStatus();
   RefreshCurrentNode();
@@ -733,11 +753,12 @@ void TfrmMain::SetMode(Tmode mode) {
   const Tmode old = Mode();
   if (old == mode && modeReady_) return;
   modeReady_ = true;
+  vivi_.MainStatus.Mode = mode;
   if (old == moWalk && old != mode) {
     Command("actionAutomarker")->setChecked(false);
     Command("actionLineMarker")->setChecked(false);
   }
-  vivi_.MainStatus.Mode = mode;
+  map_->SetContextMenuBlocked(mode == moWalk && automarker_);
 
   // The old mode's commands lose their keys, the new mode's get them, in the table's order.
   for (auto& [commandsMode, commands] : modeCommands_) {
@@ -754,7 +775,8 @@ void TfrmMain::SetMode(Tmode mode) {
   map_->SetMode(mode);
   if (mode == moDraw) {
     map_->SetBlinking(false);
-    if (map_->Netwerk().Layers().empty() && document_.Model().NodeCount() > 0)
+    // Coming from alter-grid mode the changed network is shown as a grid layer.
+    if (old == moResize && !map_->Netwerk().FindLayer(LayerName::ModelGrid) && document_.Model().NodeCount() > 0)
       map_->Netwerk().ShowNamedLayer(LayerName::ModelGrid, document_.Options().Palette(drawColorIndex_));
   }
   if (old != mode) map_->Redraw();
@@ -777,7 +799,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
     return;
   }
   switch (key) {
-    case Qt::Key_Escape: map_->StopDrawing(); return;
+    case Qt::Key_Escape: map_->Escape(); return;
     case Qt::Key_Plus: map_->ZoomIn(); return;
     case Qt::Key_Minus: map_->ZoomOut(); return;
     case Qt::Key_Return:
@@ -793,11 +815,11 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   }
   if (Mode() == moDraw && !shift) {
     switch (key) {
-      case Qt::Key_B: SetDrawColor(1); return;
-      case Qt::Key_G: SetDrawColor(7); return;
-      case Qt::Key_R: SetDrawColor(12); return;
-      case Qt::Key_W: SetDrawColor(14); return;
-      case Qt::Key_Y: SetDrawColor(9); return;
+      case Qt::Key_B: SetDrawColor(2); return;
+      case Qt::Key_G: SetDrawColor(8); return;
+      case Qt::Key_R: SetDrawColor(13); return;
+      case Qt::Key_W: SetDrawColor(15); return;
+      case Qt::Key_Y: SetDrawColor(10); return;
       default: break;
     }
   }
@@ -822,11 +844,13 @@ void TfrmMain::DrawGrid() {
   } else {
     view.AddLayer(MakeNamedLayer(LayerName::ModelGrid, color));
   }
+  if (Mode() != moDraw) statusMessage_->setText("Model grid: shown in drawing mode (Alt+3)");
   map_->Redraw();
 }
 
 void TfrmMain::SetMarksAndRedraw(int mode) {
   document_.Model().SetMarks(mode);
+  map_->Netwerk().ClearOwnColors();  // the grid and boundary show the marks again
   map_->Redraw();
   RefreshCurrentNode();
 }
@@ -841,6 +865,7 @@ void TfrmMain::MarkUpToMarked() {
     Tnode* node = model.Node(i);
     if (node->SearchState == 5) node->SetMarked(true);
   }
+  map_->Netwerk().ClearOwnColors();
   map_->Redraw();
   RefreshCurrentNode();
 }
@@ -950,6 +975,7 @@ void TfrmMain::MarkFixedHeads() {
     Tnode* node = model.Node(i);
     if (node->IsFixed(aquifer)) node->SetMarked(true);
   }
+  map_->Netwerk().ClearOwnColors();
   RefreshCurrentNode();
   map_->Redraw();
 }
@@ -969,6 +995,7 @@ void TfrmMain::ClearGraph() {
 
 void TfrmMain::SetDrawColor(int index) {
   drawColorIndex_ = std::clamp(index, 0, 15);
+  map_->Netwerk().DrawingColor = document_.Options().Palette(drawColorIndex_);
   if (colorButton_) colorButton_->setIcon(ColorIcon(document_.Options().Palette(drawColorIndex_)));
 }
 
@@ -985,6 +1012,8 @@ void TfrmMain::RunCalculation(bool autoClose) {
     Command("actionAutomarker")->setChecked(false);
     Command("actionLineMarker")->setChecked(false);
   }
+  // While the worker runs, the map draws only inside the refresh calls, while the worker waits.
+  map_->SetCalculationRunning(true);
   const TCalculationResult result =
       TfrmCalculation::Calculate(document_, autoClose, this, [this](TViewRefresh what) {
         if (what == TViewRefresh::ModelLoaded || what == TViewRefresh::ModelCleared) {
@@ -993,6 +1022,7 @@ void TfrmMain::RunCalculation(bool autoClose) {
           map_->Redraw();
         }
       });
+  map_->SetCalculationRunning(false);
   if (!result.Started) {
     map_->SetBlinking(document_.Model().NodeCount() > 0 && Mode() != moDraw);
     return;
@@ -1041,6 +1071,20 @@ void TfrmMain::ShowProjectManager() {
   };
   manager.exec();
   RefreshTitle();
+}
+
+void TfrmMain::ShowHelp() {
+  QMessageBox box(QMessageBox::Information, "Help",
+                  "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
+                  "The Commands menu lists the commands of the current mode with their keys.\n\n"
+                  "Map: a click makes a node current; keypad + and - zoom; the right button opens\n"
+                  "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
+                  "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
+                  "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
+                  "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
+                  "F11 line marker, F12 jump to node.",
+                  QMessageBox::Ok, this);
+  box.exec();
 }
 
 void TfrmMain::ShowAbout() {

@@ -122,6 +122,7 @@ private:
   void LoadDefaultOptions();
   void ShowModelInformation();
   void ShowProjectManager();
+  void ShowHelp();
   void ShowAbout();
   void CopyMapToClipboard();
 

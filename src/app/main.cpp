@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <clocale>
 
 #include "TDocument.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   window.SetSettingsStore(&settings);
   window.show();
   const QStringList args = QApplication::arguments();
-  if (args.size() > 1) window.OpenFile(args.at(1));
+  // Opened once the event loop runs: a batch file may end the program (EXIT) through the window.
+  if (args.size() > 1) QTimer::singleShot(0, &window, [&window, file = args.at(1)] { window.OpenFile(file); });
   return app.exec();
 }

@@ -188,11 +188,11 @@ private slots:
 
     // F5 adds "Model boundary" in the drawing colour; R chooses colour 13 first.
     QTest::keyClick(&map, Qt::Key_R);
-    QCOMPARE(window.DrawColorIndex(), 12);
+    QCOMPARE(window.DrawColorIndex(), 13);
     QTest::keyClick(&map, Qt::Key_F5);
     const TTekening* boundary = map.Netwerk().FindLayer(LayerName::ModelBoundary);
     QVERIFY(boundary != nullptr);
-    QCOMPARE(boundary->Color, document.Options().Palette(12));
+    QCOMPARE(boundary->Color, document.Options().Palette(13));
     QTest::keyClick(&map, Qt::Key_Delete);  // "Clear graph"
     QVERIFY(map.Netwerk().Layers().empty());
 
@@ -345,7 +345,7 @@ private slots:
       auto* recent = window.findChild<QMenu*>("menuRecent");
       QCOMPARE(recent->actions().size(), 2);
       recent->actions().at(1)->trigger();
-      QCOMPARE(errors, QStringList{"File \"/nowhere/gone.fem\" not found"});
+      QTRY_COMPARE(errors, QStringList{"File \"/nowhere/gone.fem\" not found"});
       QCOMPARE(window.RecentFiles().Files(), std::vector<std::string>{opened});
       QCOMPARE(settings.ReadString("RecentFiles", "File1"), opened);
 

@@ -596,8 +596,8 @@ void TBatchInterpreter::Clear() {
   TModel& model = calc_.Model();
   calc_.Results().CloseAll();
   calc_.Synchronise([&] {
-    calc_.Host().Refresh(TViewRefresh::ModelCleared);
     model.Clear();
+    calc_.Host().Refresh(TViewRefresh::ModelCleared);  // the views see the model as it now is
   });
   calc_.Engine().Phreatic().Disable(model, nullptr);
   calc_.Options().CalcOptions.BuildQuantityCodes(model.LayerCount());
