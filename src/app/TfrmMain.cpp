@@ -1066,7 +1066,6 @@ void TfrmMain::ShowProjectManager() {
   manager.setObjectName("frmProjectManager");
   manager.OpenCommand = [this] { OpenFromDialog(); };
   manager.AfterAdd = [this] {
-    document_.Model().DropUndo();
     if (balance_ && balance_->isVisible() && !balance_->Recompute()) ReleaseBalanceButtons();
   };
   manager.exec();

@@ -291,6 +291,17 @@ private slots:
     QVERIFY2(logSeen.contains("Reading from"), qPrintable("[" + logSeen + "]"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(window.Command("actionGoCalculate")->isEnabled());
+
+    // EXIT ends the program: the main window closes after the run (the save question answered No).
+    QFile exitBatch(dir.filePath("exit.feb"));
+    QVERIFY(exitBatch.open(QIODevice::WriteOnly));
+    exitBatch.write("EXIT\r\n");
+    exitBatch.close();
+    TScriptedPrompt prompt;
+    prompt.DefaultAnswer = TAnswer::No;
+    window.SetPrompt(&prompt);
+    window.OpenFile(dir.filePath("exit.feb"));
+    QTRY_VERIFY(!window.isVisible());
   }
 
   void aDamagedFileShowsTheErrorBoxAndLeavesAnEmptyModel() {

@@ -162,7 +162,8 @@ TRunOutcome TECalculate::RunTransient() {
 void TECalculate::Execute() {
   for (;;) {
     Run();
-    if (!control_.Terminated()) host_.RunEnded(control_.StopProcess || AutoClose);
+    // A stop, the auto-close flag and EXIT close the window.
+    if (!control_.Terminated()) host_.RunEnded(control_.StopProcess || AutoClose || exitRequested_);
     std::unique_lock lock(runMutex_);
     runWake_.wait(lock, [this] { return runRequested_ || control_.Terminated(); });
     if (control_.Terminated()) break;
