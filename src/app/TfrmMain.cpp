@@ -454,8 +454,6 @@ void TfrmMain::BuildModeBar() {
   draw->addWidget(colorButton_);
   SetDrawColor(drawColorIndex_);
 
-  // The alter-grid commands come with network editing; the mode already shows the network.
-  toolbars_[moResize]->addWidget(new QLabel("the network as it is edited", toolbars_[moResize]));
   LayOutModeBar();
 }
 
