@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "TQtCanvas.h"
 #include "TfrmMapOptions.h"
@@ -387,6 +388,13 @@ void TMapWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape: Escape(); return;
     default: QWidget::keyPressEvent(event);
   }
+}
+
+void TMapWidget::wheelEvent(QWheelEvent* event) {
+  wheelAngle_ += event->angleDelta().y();
+  for (; wheelAngle_ >= 120; wheelAngle_ -= 120) ZoomIn();
+  for (; wheelAngle_ <= -120; wheelAngle_ += 120) ZoomOut();
+  event->accept();
 }
 
 void TMapWidget::contextMenuEvent(QContextMenuEvent* event) {

@@ -143,6 +143,8 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  /// The wheel zooms one step per notch: away from the user in, towards the user out.
+  void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -182,6 +184,7 @@ private:
   QAction* refreshAction_ = nullptr;
   QAction* panAction_ = nullptr;
   bool calculationRunning_ = false;
+  int wheelAngle_ = 0;  ///< wheel turn not yet used for a zoom step, eighths of a degree
   QMenu* contextMenu_ = nullptr;
 };
 

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
@@ -175,6 +178,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
     map_->Redraw();
   });
 
+  setAcceptDrops(true);
   ApplyPlacement();
   ModelLoadedOrCleared();
   placementReady_ = true;
@@ -606,6 +610,29 @@ void TfrmMain::OpenRecent(const QString& fileName) {
   const bool replacesModel = QFileInfo(fileName).suffix().toLower() != "feb";
   if (replacesModel && !document_.FileInOut().SaveChangesQuery()) return;
   OpenFile(fileName);
+}
+
+namespace {
+
+/// The one local file a drag carries, or an empty text.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl& url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+  const QString file = DraggedFile(event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drop has finished: opening may ask questions and run a calculation.
+  QTimer::singleShot(0, this, [this, file] { OpenRecent(file); });
 }
 
 void TfrmMain::RebuildRecentMenu() {

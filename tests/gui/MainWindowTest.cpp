@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -330,6 +331,40 @@ private slots:
     QCOMPARE(window.findChild<QLabel*>("statusModel")->text(), QString("No model"));
     QCOMPARE(window.windowTitle(), QString("Aquarond"));
     QVERIFY(!window.Command("actionGoCalculate")->isEnabled());
+  }
+
+  void aDroppedFileOpensAndTheWheelZooms() {
+    QTemporaryDir dir;
+    QVERIFY(CopyExample("polder", dir));
+    TDocument document;
+    TfrmMain window(document);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("polder.fpr"))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QTRY_COMPARE(document.Model().NodeCount(), 231);
+    QCOMPARE(window.windowTitle(), QString("Aquarond - polder.fpr"));
+
+    // One notch away zooms in, one towards the user zooms back out; half a notch does nothing yet.
+    TMapWidget& map = window.Map();
+    const double scale = map.Netwerk().Scale();
+    const auto turn = [&](int angle) {
+      QWheelEvent wheel(QPointF(100, 100), map.mapToGlobal(QPointF(100, 100)), {}, QPoint(0, angle), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&map, &wheel);
+    };
+    turn(60);
+    QCOMPARE(map.Netwerk().Scale(), scale);
+    turn(60);
+    QVERIFY(map.Netwerk().Scale() < scale);
+    turn(-120);
+    QCOMPARE(map.Netwerk().Scale(), scale);
   }
 
   void recentFilesAndThePlacementAreKeptInTheSettings() {
