@@ -1101,7 +1101,7 @@ void TfrmMain::ShowHelp() {
   QMessageBox box(QMessageBox::Information, "Help",
                   "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
                   "The Commands menu lists the commands of the current mode with their keys.\n\n"
-                  "Map: a click makes a node current; keypad + and - zoom; the right button opens\n"
+                  "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
                   "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
                   "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
                   "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
