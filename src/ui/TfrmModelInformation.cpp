@@ -77,7 +77,9 @@ bool TfrmModelInformation::Apply() {
   for (int i = 1; i < HeaderLineCount; ++i) {
     std::string& line = model_.Header[static_cast<std::size_t>(i)];
     // An empty information line is kept as a single blank.
-    const QString edited = lines_[static_cast<std::size_t>(i)]->text();
+    // A pasted line break would split the line in the model file: it becomes a blank.
+    QString edited = lines_[static_cast<std::size_t>(i)]->text();
+    edited.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
     const std::string text = edited.isEmpty() ? std::string(1, ' ') : edited.toStdString();
     if (text == line || (text == " " && line.empty())) continue;
     line = text;

@@ -164,6 +164,8 @@ bool TfrmWaterBalance::Compute() {
 
 bool TfrmWaterBalance::eventFilter(QObject* watched, QEvent* event) {
   if (!computing_ || !IsUserInput(event->type())) return QWidget::eventFilter(watched, event);
+  // A question that came up meanwhile (closing the program, a dropped file) must be answerable.
+  if (QApplication::activeModalWidget() != nullptr) return QWidget::eventFilter(watched, event);
   // An accepted override keeps shortcuts from firing; the key press itself then arrives here.
   if (event->type() == QEvent::ShortcutOverride) event->accept();
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) RequestStop();

@@ -244,6 +244,15 @@ private slots:
     QVERIFY(!registry.ModelFile().Modified);
     QCOMPARE(model.Header[4], std::string(" "));
   }
+
+  void informationKeepsPastedLineBreaksOutOfTheModelFile() {
+    TModel model;
+    BuildModel(model, false);
+    TfrmModelInformation dialog(model);
+    Child<QLineEdit>(dialog, "editLine3")->setText("first\r\nsecond\nthird\rfourth");
+    QVERIFY(dialog.Apply());
+    QCOMPARE(model.Header[3], std::string("first second third fourth"));
+  }
 };
 
 QTEST_MAIN(NodeDialogsTest)
