@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -97,7 +100,8 @@ TfrmWaterBalance::TfrmWaterBalance(TModel& model, TGlobalOptions& options, QWidg
   auto* buttons = new QHBoxLayout;
   save_ = new QPushButton(QStringLiteral("Save data"), this);
   copy_ = new QPushButton(QStringLiteral("Copy table"), this);
-  for (QPushButton* button : {save_, copy_}) {
+  print_ = new QPushButton(QStringLiteral("Print"), this);
+  for (QPushButton* button : {save_, copy_, print_}) {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     buttons->addWidget(button);
@@ -106,6 +110,7 @@ TfrmWaterBalance::TfrmWaterBalance(TModel& model, TGlobalOptions& options, QWidg
   layout->addLayout(buttons);
   connect(save_, &QPushButton::clicked, this, &TfrmWaterBalance::SaveData);
   connect(copy_, &QPushButton::clicked, this, &TfrmWaterBalance::CopyTable);
+  connect(print_, &QPushButton::clicked, this, &TfrmWaterBalance::PrintWindow);
 
   InformationReporter = [this](const QString& text) {
     TQtPrompt(parentWidget()).Show(TMessageKind::Information, text.toStdString());
@@ -160,6 +165,28 @@ bool TfrmWaterBalance::Compute() {
   }
   computing_ = false;
   return completed;
+}
+
+void TfrmWaterBalance::PrintWindow() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Print"));
+  if (dialog.exec() == QDialog::Accepted) Print(printer);
+}
+
+void TfrmWaterBalance::Print(QPrinter& printer) {
+  const QPixmap picture = grab();
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    ErrorReporter(QStringLiteral("The printer could not be started"));
+    return;
+  }
+  const QRect page = painter.viewport();
+  const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+  painter.setViewport(page.x(), page.y(), size.width(), size.height());
+  painter.setWindow(picture.rect());
+  painter.drawPixmap(0, 0, picture);
+  painter.end();
 }
 
 bool TfrmWaterBalance::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,8 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+class QPrinter;
+
 namespace aquarond {
 
 class TGlobalOptions;
@@ -57,6 +59,10 @@ public:
   void SaveData();
   /// "Copy table": puts the clipboard text of the table on the clipboard.
   void CopyTable();
+  /// "Print": the print dialog, then the window's picture on one page.
+  void PrintWindow();
+  /// Draws the window's picture on printer, scaled to the page and keeping its proportions.
+  void Print(QPrinter& printer);
 
   /// The set of the balance shown last.
   TBalanceNodeSet Set() const { return set_; }
@@ -107,6 +113,7 @@ private:
   QTableWidget* table_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* copy_ = nullptr;
+  QPushButton* print_ = nullptr;
 };
 
 }  // namespace aquarond

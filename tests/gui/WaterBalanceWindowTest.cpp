@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QPrinter>
 #include <QtTest>
 #include <array>
 #include <filesystem>
@@ -268,6 +269,16 @@ void WaterBalanceWindowTest::CopyTableAndSaveDataGiveTheExportTexts() {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
   QCOMPARE(files, std::size_t{2});
+
+  // "Print" puts the window's picture on a page: here a PDF file.
+  QVERIFY(Button(window, QStringLiteral("Print")) != nullptr);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir / "balance.pdf").string()));
+  window.Print(printer);
+  QVERIFY(errors.size() == 1);
+  const std::string pdf = test::ReadBytes(dir / "balance.pdf");
+  QVERIFY(pdf.starts_with("%PDF") && pdf.size() > 2000);
 }
 
 void WaterBalanceWindowTest::AStopHidesTheWindowAndTellsTheUser_data() {
