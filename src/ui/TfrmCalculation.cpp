@@ -191,6 +191,10 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
   timer_->setInterval(ProgressInterval);
   connect(timer_, &QTimer::timeout, this, &TfrmCalculation::UpdateProgress);
   resize(steady_ ? 360 : 560, steady_ ? 320 : 420);
+  // Where the user last had it (kept in the options; "Save &settings" stores it).
+  const TWindowPlacement& place = options.CalculationWindow;
+  if (place.Width > 0 && place.Height > 0) setGeometry(place.Left, place.Top, place.Width, place.Height);
+  if (place.State == TWindowState::Maximized) setWindowState(Qt::WindowMaximized);
 }
 
 TfrmCalculation::~TfrmCalculation() {
@@ -281,6 +285,9 @@ void TfrmCalculation::done(int r) {
     return;
   }
   closing_ = true;
+  const QRect bounds = normalGeometry();
+  options_.CalculationWindow = TWindowPlacement{bounds.x(), bounds.y(), bounds.width(), bounds.height(),
+                                                isMaximized() ? TWindowState::Maximized : TWindowState::Normal};
   if (runActive_) result_.Stopped = true;
   if (stopRequested_) result_.Stopped = true;
   timer_->stop();

@@ -140,7 +140,11 @@ private slots:
     // Go calculate: the window closes by itself; the heads changed and the map was drawn again.
     const std::vector<double> start = Heads(model, 1);
     QSignalSpy drawings(&map, &TMapWidget::drawingFinished);
+    document.Options().CalculationWindow = {10, 20, 500, 300, TWindowState::Normal};
     window.Command("actionGoCalculate")->trigger();
+    // The calculation window opened where the options keep it and left its place there.
+    QCOMPARE(document.Options().CalculationWindow.Width, 500);
+    QCOMPARE(document.Options().CalculationWindow.Height, 300);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     window.activateWindow();  // the keys below go to the window's shortcuts
     QVERIFY(QTest::qWaitForWindowActive(&window));
