@@ -9,11 +9,11 @@
 #include <iostream>
 #include <string>
 
+#include "ExampleNetworks.h"
 #include "files/ModelFile.h"
 #include "files/ModelIdentity.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
-#include "model/Triangles.h"
 #include "support/Errors.h"
 
 using namespace aquarond;
@@ -27,47 +27,19 @@ constexpr double HeadLeft = 10.0;     // fixed head of aquifer 1 on the left edg
 constexpr double HeadRight = 8.0;     // fixed head of aquifer 1 on the right edge, m
 constexpr double HeadError = 0.0001;  // the default head criterion, m
 
-int NodeAt(int column, int row) {
-  return row * Columns + column + 1;
-}
-
-void Connect(TModel& model, int a, int b) {
-  model.AddConnection(*model.Node(a), *model.Node(b));
-  model.AddConnection(*model.Node(b), *model.Node(a));
-}
+int NodeAt(int column, int row) { return examples::RectangleNode(Columns, column, row); }
 
 /// The two-aquifer example; false when the network cannot be ordered.
 bool BuildTwoAquifers(TModel& model) {
-  model.CreateAquifers(2);
-  for (int row = 0; row < Rows; ++row) {
-    for (int column = 0; column < Columns; ++column) {
-      Tnode& node = model.AppendNode();
-      node.X = column * Spacing;
-      node.Y = row * Spacing;
-      node.SetBoundary(row == 0 || row == Rows - 1 || column == 0 || column == Columns - 1);
-      // Start heads fall linearly from the left edge to the right edge in both aquifers.
-      const double start = HeadLeft + (HeadRight - HeadLeft) * column / (Columns - 1);
-      node.Layers[0].H = 10.5;                       // H0, level of the top system, m
-      node.Layers[1] = {start, 500.0, 1000.0, 0.0};  // H1 m, T1 m2/d, C1 d (top), Q1
-      node.Layers[2] = {start, 1000.0, 200.0, 0.0};  // H2 m, T2 m2/d, C2 d, Q2
-      node.SetFixed(1, column == 0 || column == Columns - 1);
-    }
-  }
-  // Each square is split along alternating diagonals, so the mesh has no preferred direction.
-  for (int row = 0; row < Rows; ++row) {
-    for (int column = 0; column < Columns; ++column) {
-      if (column + 1 < Columns) Connect(model, NodeAt(column, row), NodeAt(column + 1, row));
-      if (row + 1 < Rows) Connect(model, NodeAt(column, row), NodeAt(column, row + 1));
-      if (column + 1 < Columns && row + 1 < Rows) {
-        if ((column + row) % 2 == 0)
-          Connect(model, NodeAt(column, row), NodeAt(column + 1, row + 1));
-        else
-          Connect(model, NodeAt(column + 1, row), NodeAt(column, row + 1));
-      }
-    }
-  }
-  if (!model.OrderAllNeighbours().empty()) return false;
-  model.ElementCount = CountTriangles(model.Nodes);
+  const bool ordered = examples::BuildRectangle(model, Columns, Rows, Spacing, 2, [](Tnode& node, int column, int) {
+    // Start heads fall linearly from the left edge to the right edge in both aquifers.
+    const double start = HeadLeft + (HeadRight - HeadLeft) * column / (Columns - 1);
+    node.Layers[0].H = 10.5;                       // H0, level of the top system, m
+    node.Layers[1] = {start, 500.0, 1000.0, 0.0};  // H1 m, T1 m2/d, C1 d (top), Q1
+    node.Layers[2] = {start, 1000.0, 200.0, 0.0};  // H2 m, T2 m2/d, C2 d, Q2
+    node.SetFixed(1, column == 0 || column == Columns - 1);
+  });
+  if (!ordered) return false;
 
   // Two wells in the lower aquifer, m3/d (abstraction positive).
   model.Node(NodeAt(3, 2))->Layers[2].Q = 500.0;

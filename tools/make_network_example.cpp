@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ExampleNetworks.h"
 #include "files/NetworkFile.h"
 #include "model/TModel.h"
-#include "model/Triangles.h"
 #include "support/Errors.h"
 #include "support/NumberText.h"
 
@@ -20,12 +20,7 @@ constexpr int Columns = 21;
 constexpr int Rows = 11;
 constexpr double Spacing = 100.0;  // m
 
-int NodeAt(int column, int row) { return row * Columns + column + 1; }
-
-void Connect(TModel& model, int a, int b) {
-  model.Node(a)->Neighbours.Add(model.Node(b));
-  model.Node(b)->Neighbours.Add(model.Node(a));
-}
+int NodeAt(int column, int row) { return examples::RectangleNode(Columns, column, row); }
 
 }  // namespace
 
@@ -35,34 +30,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   TModel model;
-  model.CreateAquifers(1);
-  for (int row = 0; row < Rows; ++row) {
-    for (int column = 0; column < Columns; ++column) {
-      Tnode& node = model.AppendNode();
-      node.X = column * Spacing;
-      node.Y = row * Spacing;
-      node.SetBoundary(row == 0 || row == Rows - 1 || column == 0 || column == Columns - 1);
-    }
-  }
-  // Each square is split along the diagonal that alternates, so the mesh has no preferred direction.
-  for (int row = 0; row < Rows; ++row) {
-    for (int column = 0; column < Columns; ++column) {
-      if (column + 1 < Columns) Connect(model, NodeAt(column, row), NodeAt(column + 1, row));
-      if (row + 1 < Rows) Connect(model, NodeAt(column, row), NodeAt(column, row + 1));
-      if (column + 1 < Columns && row + 1 < Rows) {
-        if ((column + row) % 2 == 0) {
-          Connect(model, NodeAt(column, row), NodeAt(column + 1, row + 1));
-        } else {
-          Connect(model, NodeAt(column + 1, row), NodeAt(column, row + 1));
-        }
-      }
-    }
-  }
-  if (!model.OrderAllNeighbours().empty()) {
+  if (!examples::BuildRectangle(model, Columns, Rows, Spacing, 1, [](Tnode&, int, int) {})) {
     std::cerr << "the rectangle has nodes that cannot be ordered\n";
     return 1;
   }
-  model.ElementCount = CountTriangles(model.Nodes);
   model.ComputeExtent();
   model.Header[1] = "Example: a rectangle of 2000 m by 1000 m";
 

@@ -9,13 +9,13 @@
 #include <iostream>
 #include <string>
 
+#include "ExampleNetworks.h"
 #include "files/ModelIdentity.h"
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
 #include "files/TPrompt.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "model/Triangles.h"
 #include "options/TCalcOptions.h"
 
 using namespace aquarond;
@@ -36,12 +36,7 @@ constexpr double RiverDrainage = 5.0;      // d
 constexpr double RiverInfiltration = 10.0; // d
 constexpr double Recharge = 0.0008;        // precipitation, m/d
 
-int NodeAt(int column, int row) { return row * Columns + column + 1; }
-
-void Connect(TModel& model, int a, int b) {
-  model.AddConnection(*model.Node(a), *model.Node(b));
-  model.AddConnection(*model.Node(b), *model.Node(a));
-}
+int NodeAt(int column, int row) { return examples::RectangleNode(Columns, column, row); }
 
 /// Sets one quantity of every node from a function of its column and row.
 template <typename ValueOf>
@@ -53,32 +48,12 @@ void Fill(TModel& model, int kind, int index, ValueOf valueOf) {
 
 /// The network, the aquifer and label set 1; false when the network cannot be ordered.
 bool BuildPolder(TModel& model) {
-  model.CreateAquifers(1);
-  for (int row = 0; row < Rows; ++row) {
-    for (int column = 0; column < Columns; ++column) {
-      Tnode& node = model.AppendNode();
-      node.X = column * Spacing;
-      node.Y = row * Spacing;
-      node.SetBoundary(row == 0 || row == Rows - 1 || column == 0 || column == Columns - 1);
-      node.Layers[0].H = PolderLevel;
-      node.Layers[1] = {DikeHead, Transmissivity, Resistance, 0.0};  // H1 m, T1 m2/d, C1 d, Q1
-      node.SetFixed(1, column == 0 || column == Columns - 1);
-    }
-  }
-  for (int row = 0; row < Rows; ++row) {
-    for (int column = 0; column < Columns; ++column) {
-      if (column + 1 < Columns) Connect(model, NodeAt(column, row), NodeAt(column + 1, row));
-      if (row + 1 < Rows) Connect(model, NodeAt(column, row), NodeAt(column, row + 1));
-      if (column + 1 < Columns && row + 1 < Rows) {
-        if ((column + row) % 2 == 0)
-          Connect(model, NodeAt(column, row), NodeAt(column + 1, row + 1));
-        else
-          Connect(model, NodeAt(column + 1, row), NodeAt(column, row + 1));
-      }
-    }
-  }
-  if (!model.OrderAllNeighbours().empty()) return false;
-  model.ElementCount = CountTriangles(model.Nodes);
+  const bool ordered = examples::BuildRectangle(model, Columns, Rows, Spacing, 1, [](Tnode& node, int column, int) {
+    node.Layers[0].H = PolderLevel;
+    node.Layers[1] = {DikeHead, Transmissivity, Resistance, 0.0};  // H1 m, T1 m2/d, C1 d, Q1
+    node.SetFixed(1, column == 0 || column == Columns - 1);
+  });
+  if (!ordered) return false;
   model.ComputeExtent();
   model.ComputeCenter();
 

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <string>
 
+#include "ExampleNetworks.h"
 #include "files/ModelFile.h"
 #include "files/ModelIdentity.h"
 #include "files/ParameterFiles.h"
@@ -36,10 +37,7 @@ int RingNode(int ring, int sector) { return ring == 0 ? 1 : 2 + (ring - 1) * Sec
 
 double RingRadius(int ring) { return FirstRadius * std::pow(RadiusRatio, ring - 1); }
 
-void Connect(TModel& model, int a, int b) {
-  model.AddConnection(*model.Node(a), *model.Node(b));
-  model.AddConnection(*model.Node(b), *model.Node(a));
-}
+using examples::Connect;
 
 /// The model; false when the network cannot be ordered.
 bool BuildPumpingTest(TModel& model) {

@@ -66,6 +66,73 @@ void SetAquifer(TModel& model, int aquifer, double transmissivity, double resist
   }
 }
 
+void CreateEveryTopSystem(TModel& model, int drains) {
+  TTopSystem& top = model.TopSystem;
+  const int count = model.NodeCount();
+  top.CreatePrecipitation(count);
+  for (int d = 0; d < drains; ++d) top.AddDrainSystem(count);
+  top.AddRiverSystem(count);
+  top.AddRiverSystem(count);
+  top.CreateEvaporation(count);
+  top.CreateWadiRecharge(count);
+}
+
+void SetDrain(TModel& model, int node, int system, double level, double resistance) {
+  model.TopSystem.SetTop(node, system, level, ParamKind::DrainLevel);
+  model.TopSystem.SetTop(node, system, resistance, ParamKind::DrainResistance);
+}
+
+void SetRiver(TModel& model, int node, int system, double level, double drainage, double infiltration) {
+  model.TopSystem.SetTop(node, system, level, ParamKind::RiverLevel);
+  model.TopSystem.SetTop(node, system, drainage, ParamKind::RiverResistance);
+  model.TopSystem.SetTop(node, system, infiltration, ParamKind::RiverInfiltration);
+}
+
+void SetEvaporation(TModel& model, int node, double low, double high, double rate) {
+  model.TopSystem.SetTop(node, 1, low, ParamKind::EvaporationL);
+  model.TopSystem.SetTop(node, 1, high, ParamKind::EvaporationH);
+  model.TopSystem.SetTop(node, 1, rate, ParamKind::EvaporationM);
+}
+
+void SetWadi(TModel& model, int node, double low, double high, double resistance) {
+  model.TopSystem.SetTop(node, 1, low, ParamKind::WadiL);
+  model.TopSystem.SetTop(node, 1, high, ParamKind::WadiH);
+  model.TopSystem.SetTop(node, 1, resistance, ParamKind::WadiC);
+}
+
+void TwoAquiferTopSystemModel(TModel& model, double head1, double head2, bool anisotropy) {
+  BuildRectangle(model, 12, 10, 20.0, 25.0, 2);
+  if (anisotropy) model.CreateAnisotropy();
+  model.CreateStorativity();
+  CreateEveryTopSystem(model, 1);
+  model.ModelOption = true;  // river 2 on aquifer 2
+  for (Tnode* node : model.Nodes) {
+    const int j = node->Number;
+    const double x = node->X;
+    node->Layers[0].H = 1.0 + 0.002 * x;
+    node->Layers[1] = {head1, 40.0 + (j % 4) * 10.0, 300.0, 0.0};
+    node->Layers[2] = {head2, 600.0, 150.0, 0.0};
+    if (anisotropy) {
+      node->SetValue(ParamKind::AnisoDirection, 1, 30.0);
+      node->SetValue(ParamKind::AnisoFactor, 1, 40.0);
+    }
+    node->SetValue(ParamKind::Storativity, 1, 0.05);
+    node->SetValue(ParamKind::Storativity, 2, 0.001);
+    model.TopSystem.SetTop(j, 0, 0.0005, ParamKind::Precipitation);
+    SetDrain(model, j, 1, 0.8 + 0.004 * x, 30.0);
+    if (j % 5 == 0) SetRiver(model, j, 1, 1.2, 5.0, 15.0);
+    if (j % 7 == 0) SetRiver(model, j, 2, 0.9, 0.0, 40.0);  // infiltration only
+    SetEvaporation(model, j, 0.6, 1.4, 0.0015);
+    if (j % 11 == 0) SetWadi(model, j, 0.9, 1.5, 20.0);
+    if (x == 0.0) {
+      node->Layers[2].H = 0.5;
+      node->SetFixed(2, true);
+    }
+  }
+  model.Node(RectangleNode(12, 7, 5))->Layers[2].Q = 800.0;
+  model.Node(RectangleNode(12, 3, 2))->Layers[1].Q = 60.0;
+}
+
 std::vector<double> DirectSteadyHeads(const TModel& model, const TEquations& equations) {
   const int n = equations.NodeCount();
   const int layers = equations.LayerCount();

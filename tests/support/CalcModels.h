@@ -32,6 +32,27 @@ std::vector<double> GeometricRadii(double first, double ratio, int count);
 /// Sets T and C of aquifer n at every node (m2/d, d).
 void SetAquifer(TModel& model, int aquifer, double transmissivity, double resistance);
 
+/// Creates every kind of top system for the model's nodes: precipitation, `drains` drain systems,
+/// two river systems, evaporation and wadi recharge (all values 0).
+void CreateEveryTopSystem(TModel& model, int drains);
+
+/// Sets drain system `system` of node number node: level (m) and resistance (d).
+void SetDrain(TModel& model, int node, int system, double level, double resistance);
+/// Sets river system `system` of node number node: level (m), drainage and infiltration
+/// resistance (d).
+void SetRiver(TModel& model, int node, int system, double level, double drainage, double infiltration);
+/// Sets the evaporation of node number node: EL1 and EH1 (m), EM1 (m/d).
+void SetEvaporation(TModel& model, int node, double low, double high, double rate);
+/// Sets the wadi recharge of node number node: WL1 and WH1 (m), WC1 (d).
+void SetWadi(TModel& model, int node, double low, double high, double resistance);
+
+/// Two aquifers on a 12 x 10 rectangle (spacing 20 m by 25 m) with storativity, leakage, every
+/// top system (each switching somewhere in the network; river 2 acts on aquifer 2), wells of
+/// 800 m3/d (node (7, 5), aquifer 2) and 60 m3/d (node (3, 2), aquifer 1) and aquifer 2 fixed
+/// at 0.5 m on the left edge. Aquifers 1 and 2 start at head1 and head2 (m); with anisotropy
+/// aquifer 1 has factor 40 in direction 30 degrees.
+void TwoAquiferTopSystemModel(TModel& model, double head1, double head2, bool anisotropy);
+
 /// The heads of the linear steady problem of the assembled equations (no head-dependent top
 /// systems; precipitation included), solved directly with a sparse LU factorisation: element (aquifer - 1) * N + node - 1.
 std::vector<double> DirectSteadyHeads(const TModel& model, const TEquations& equations);

@@ -63,57 +63,7 @@ void Well(TModel& model, int rings, double ratio, double q, double t, double c) 
 }
 
 /// Every top system, two aquifers, VELUWE, anisotropy, wells and fixed heads on a 12 x 10 grid.
-void TopSystemModel(TModel& model) {
-  BuildRectangle(model, 12, 10, 20.0, 25.0, 2);
-  model.CreateAnisotropy();
-  model.CreateStorativity();
-  TTopSystem& top = model.TopSystem;
-  const int n = model.NodeCount();
-  top.CreatePrecipitation(n);
-  top.AddDrainSystem(n);
-  top.AddRiverSystem(n);
-  top.AddRiverSystem(n);
-  top.CreateEvaporation(n);
-  top.CreateWadiRecharge(n);
-  model.ModelOption = true;
-  for (Tnode* node : model.Nodes) {
-    const int j = node->Number;
-    const double x = node->X;
-    node->Layers[0].H = 1.0 + 0.002 * x;
-    node->Layers[1] = {1.0, 40.0 + (j % 4) * 10.0, 300.0, 0.0};
-    node->Layers[2] = {0.5, 600.0, 150.0, 0.0};
-    node->SetValue(ParamKind::AnisoDirection, 1, 30.0);
-    node->SetValue(ParamKind::AnisoFactor, 1, 40.0);
-    node->SetValue(ParamKind::Storativity, 1, 0.05);
-    node->SetValue(ParamKind::Storativity, 2, 0.001);
-    top.SetTop(j, 0, 0.0005, ParamKind::Precipitation);
-    top.SetTop(j, 1, 0.8 + 0.004 * x, ParamKind::DrainLevel);
-    top.SetTop(j, 1, 30.0, ParamKind::DrainResistance);
-    if (j % 5 == 0) {
-      top.SetTop(j, 1, 1.2, ParamKind::RiverLevel);
-      top.SetTop(j, 1, 5.0, ParamKind::RiverResistance);
-      top.SetTop(j, 1, 15.0, ParamKind::RiverInfiltration);
-    }
-    if (j % 7 == 0) {
-      top.SetTop(j, 2, 0.9, ParamKind::RiverLevel);
-      top.SetTop(j, 2, 40.0, ParamKind::RiverInfiltration);
-    }
-    top.SetTop(j, 1, 0.6, ParamKind::EvaporationL);
-    top.SetTop(j, 1, 1.4, ParamKind::EvaporationH);
-    top.SetTop(j, 1, 0.0015, ParamKind::EvaporationM);
-    if (j % 11 == 0) {
-      top.SetTop(j, 1, 0.9, ParamKind::WadiL);
-      top.SetTop(j, 1, 1.5, ParamKind::WadiH);
-      top.SetTop(j, 1, 20.0, ParamKind::WadiC);
-    }
-    if (x == 0.0) {
-      node->Layers[2].H = 0.5;
-      node->SetFixed(2, true);
-    }
-  }
-  model.Node(RectangleNode(12, 7, 5))->Layers[2].Q = 800.0;
-  model.Node(RectangleNode(12, 3, 2))->Layers[1].Q = 60.0;
-}
+void TopSystemModel(TModel& model) { TwoAquiferTopSystemModel(model, 1.0, 0.5, true); }
 
 /// K1(x) = integral over t from 0 to infinity of exp(-x cosh t) cosh t, x > 0, by the
 /// trapezoidal rule with step 1/16 (the integrand is analytic in a strip and decays doubly

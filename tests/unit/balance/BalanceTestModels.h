@@ -22,15 +22,7 @@ inline void BusyModel(TModel& model, bool riverOnAquifer2) {
   BuildRectangle(model, nx, 5, 20.0, 25.0, 2);
   model.CreateAnisotropy();
   model.CreateStorativity();
-  TTopSystem& top = model.TopSystem;
-  const int count = model.NodeCount();
-  top.CreatePrecipitation(count);
-  top.AddDrainSystem(count);
-  top.AddDrainSystem(count);
-  top.AddRiverSystem(count);
-  top.AddRiverSystem(count);
-  top.CreateEvaporation(count);
-  top.CreateWadiRecharge(count);
+  CreateEveryTopSystem(model, 2);
   model.ModelOption = riverOnAquifer2;
   for (Tnode* node : model.Nodes) {
     const int j = node->Number;
@@ -44,25 +36,13 @@ inline void BusyModel(TModel& model, bool riverOnAquifer2) {
     node->SetValue(ParamKind::AnisoFactor, 2, 100.0);
     node->SetValue(ParamKind::Storativity, 1, 0.05);
     node->SetValue(ParamKind::Storativity, 2, 0.001);
-    top.SetTop(j, 0, 0.0005 + 0.0001 * (j % 3), ParamKind::Precipitation);
-    top.SetTop(j, 1, 1.2 + 0.004 * x, ParamKind::DrainLevel);
-    top.SetTop(j, 1, j % 6 == 0 ? -30.0 : 30.0, ParamKind::DrainResistance);
-    top.SetTop(j, 2, 1.5, ParamKind::DrainLevel);
-    top.SetTop(j, 2, 10.0, ParamKind::DrainResistance);
-    top.SetTop(j, 1, 1.6, ParamKind::RiverLevel);
-    top.SetTop(j, 1, 5.0, ParamKind::RiverResistance);
-    top.SetTop(j, 1, j % 4 == 0 ? 0.0 : 15.0, ParamKind::RiverInfiltration);
-    top.SetTop(j, 2, 0.9, ParamKind::RiverLevel);
-    top.SetTop(j, 2, 20.0, ParamKind::RiverResistance);
-    top.SetTop(j, 2, 40.0, ParamKind::RiverInfiltration);
-    top.SetTop(j, 1, 0.8, ParamKind::EvaporationL);
-    top.SetTop(j, 1, 1.8, ParamKind::EvaporationH);
-    top.SetTop(j, 1, 0.0015, ParamKind::EvaporationM);
-    if (j % 3 == 0) {
-      top.SetTop(j, 1, 1.4, ParamKind::WadiL);
-      top.SetTop(j, 1, 1.9, ParamKind::WadiH);
-      top.SetTop(j, 1, j % 2 == 0 ? -20.0 : 20.0, ParamKind::WadiC);
-    }
+    model.TopSystem.SetTop(j, 0, 0.0005 + 0.0001 * (j % 3), ParamKind::Precipitation);
+    SetDrain(model, j, 1, 1.2 + 0.004 * x, j % 6 == 0 ? -30.0 : 30.0);
+    SetDrain(model, j, 2, 1.5, 10.0);
+    SetRiver(model, j, 1, 1.6, 5.0, j % 4 == 0 ? 0.0 : 15.0);
+    SetRiver(model, j, 2, 0.9, 20.0, 40.0);
+    SetEvaporation(model, j, 0.8, 1.8, 0.0015);
+    if (j % 3 == 0) SetWadi(model, j, 1.4, 1.9, j % 2 == 0 ? -20.0 : 20.0);
     if (x == 0.0) node->SetFixed(2, true);
     if (x == 100.0 && y > 0.0) node->SetFixed(1, true);
   }

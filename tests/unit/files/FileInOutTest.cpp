@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NetworkBuilders.h"
+#include "ProjectCopy.h"
 #include "TestSupport.h"
 #include "files/NetworkFile.h"
 #include "files/ProjectFile.h"
@@ -24,32 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A copy of the project fixtures in a temporary folder, with the file commands over a model
-/// of its own and a scripted prompt. square.fpr lists a file of every kind.
-struct TProjectCopy {
-  test::TTempDir Dir;
-  TModel Model;
-  TBestanden Registry;
-  TCalcOptions Options;
-  TScriptedPrompt Prompt;
-  TEFileInOut Io{Model, Registry, Options, Prompt};
-
-  TProjectCopy() { fs::copy(test::FixturePath("project"), Dir.Path(), fs::copy_options::recursive); }
-
-  std::string Path(const std::string& name) const { return (Dir / name).string(); }
-
-  /// Opens square.fpr; every file matches the model, so nothing is asked.
-  void OpenSquare() {
-    ASSERT_TRUE(Io.OpenByExtension(Path("square.fpr")));
-    ASSERT_TRUE(Prompt.Log.empty()) << Prompt.Log.front();
-  }
-
-  std::vector<std::string> InUseNames() const {
-    std::vector<std::string> names;
-    for (const TCustomfile* file : Registry.InUseList()) names.push_back(file->FileName);
-    return names;
-  }
-};
+using test::TProjectCopy;
 
 std::string Asked(const TCustomfile& file) { return "ask: " + TEFileInOut::SaveQuestion(file); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProjectCopy.h"
 #include "TestSupport.h"
 #include "files/ProjectFile.h"
 #include "files/TBestanden.h"
@@ -21,19 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A copy of the project fixtures with the file commands over a model of their own.
-struct TProjectCopy {
-  test::TTempDir Dir;
-  TModel Model;
-  TBestanden Registry;
-  TCalcOptions Options;
-  TScriptedPrompt Prompt;
-  TEFileInOut Io{Model, Registry, Options, Prompt};
-
-  TProjectCopy() { fs::copy(test::FixturePath("project"), Dir.Path(), fs::copy_options::recursive); }
-  std::string Path(const std::string& name) const { return (Dir / name).string(); }
-  double Value(int node, int index, int kind) const { return Model.GetValue(*Model.Node(node), index, kind); }
-};
+using test::TProjectCopy;
 
 /// The current folder, put back when the object goes.
 class TCurrentDir {
