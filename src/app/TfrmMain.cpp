@@ -30,10 +30,13 @@
 #include "TfrmAquifers.h"
 #include "TfrmCalculation.h"
 #include "TfrmJumpToNode.h"
+#include "TfrmMarkNodes.h"
 #include "TfrmModelInformation.h"
 #include "TfrmProjectManager.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
+#include "files/QuantityFiles.h"
+#include "files/QuantityLoad.h"
 #include "files/TPrompt.h"
 #include "mapview/TTekening.h"
 #include "model/TParamLaag.h"
@@ -206,9 +209,12 @@ QAction* TfrmMain::NewCommand(const QString& name, const QString& caption, const
       {"actionLineMarker", "Line"},
       {"actionJumpToNode", "Jump"},
       {"actionInputDrawGrid", "Grid"},
+      {"actionMarkData", "Mark data"},
       {"actionReleaseHeads", "Release heads"},
       {"actionFixHeads", "Fix heads"},
       {"actionMarkFixedHeads", "Mark fixed"},
+      {"actionReadParameterFile", "Read file"},
+      {"actionSaveParameterFile", "Save file"},
       {"actionDrawDrawGrid", "Grid"},
       {"actionClearGraph", "Clear"},
       {"actionDrawNodes", "Nodes"},
@@ -345,6 +351,7 @@ void TfrmMain::BuildMenus() {
 
   // Input mode.
   AddModeCommand(moEnter, NewCommand("actionInputDrawGrid", "Draw grid", [this] { DrawGrid(); }), Qt::Key_Insert);
+  AddModeCommand(moEnter, NewCommand("actionMarkData", "Mark data or labels", [this] { MarkData(); }), Qt::Key_F2);
   AddModeCommand(moEnter,
                  NewCommand("actionReleaseHeads", "Nonfixed head marked nodes", [this] { SetHeadsFixed(false); }),
                  Qt::Key_F8);
@@ -353,6 +360,10 @@ void TfrmMain::BuildMenus() {
   AddModeCommand(moEnter,
                  NewCommand("actionMarkFixedHeads", "Mark nodes with fixed heads", [this] { MarkFixedHeads(); }),
                  Qt::Key_F10);
+  AddModeCommand(moEnter, NewCommand("actionReadParameterFile", "Read parameter file", [this] { ReadParameterFile(); }),
+                 Qt::Key_F11);
+  AddModeCommand(moEnter, NewCommand("actionSaveParameterFile", "Save parameter file", [this] { SaveParameterFile(); }),
+                 Qt::Key_F12);
 
   // Drawing mode.
   AddModeCommand(moDraw, NewCommand("actionDrawDrawGrid", "Draw grid ", [this] { DrawGrid(); }), Qt::Key_Insert);
@@ -1003,6 +1014,65 @@ void TfrmMain::MarkFixedHeads() {
   map_->Netwerk().ClearOwnColors();
   RefreshCurrentNode();
   map_->Redraw();
+}
+
+namespace {
+
+/// The dialog for the file of one quantity: named after the model with the quantity's extension.
+TFileDialogRequest QuantityDialog(const std::string& title, const TBestanden& registry, int kind, int index) {
+  const std::string extension = TBestanden::QuantityExtension(kind, index);
+  const QFileInfo model(QString::fromStdString(registry.ModelFile().FileName));
+  TFileDialogRequest request;
+  request.Title = title;
+  request.Filter = "Parameter files (" + extension + ")|*" + extension + "|All files|*.*";
+  request.FileName = model.completeBaseName().toStdString() + extension;
+  request.InitialDir = model.absolutePath().toStdString();
+  return request;
+}
+
+}  // namespace
+
+void TfrmMain::MarkData() {
+  const TMainStatus& status = vivi_.MainStatus;
+  TModel& model = document_.Model();
+  const auto report = [this](const QString& message) { ErrorReporter(message); };
+  const auto warn = [this](const QString& message) { prompt_->Show(TMessageKind::Warning, message.toStdString()); };
+  const bool marked = status.Kind == ParamKind::Label
+                          ? TfrmMarkLabels::Run(model, status.Index, this, warn)
+                          : TfrmMarkNodes::Run(model, status.Kind, status.Index, this, report);
+  if (!marked) return;
+  map_->Netwerk().ClearOwnColors();
+  map_->Redraw();
+  RefreshCurrentNode();
+}
+
+void TfrmMain::ReadParameterFile() {
+  const int kind = vivi_.MainStatus.Kind, index = vivi_.MainStatus.Index;
+  TBestanden& registry = document_.Registry();
+  const std::optional<std::string> chosen =
+      prompt_->ChooseOpenFile(QuantityDialog("Read parameter file", registry, kind, index));
+  if (!chosen) return;
+  bool created = false;
+  try {
+    LoadQuantityFile(document_.Model(), registry, kind, index, *chosen, false, *prompt_, false, created);
+  } catch (const std::exception& failure) {
+    document_.FileInOut().ReportFailure(failure, *chosen, "Reading file " + *chosen);
+  }
+  emit document_.dataChanged();
+}
+
+void TfrmMain::SaveParameterFile() {
+  const int kind = vivi_.MainStatus.Kind, index = vivi_.MainStatus.Index;
+  const TBestanden& registry = document_.Registry();
+  const std::optional<std::string> chosen =
+      prompt_->ChooseSaveFile(QuantityDialog("Save parameter file", registry, kind, index));
+  if (!chosen) return;
+  try {
+    WriteQuantity(document_.Model(), kind, index, *chosen, LayoutOfExtension(*chosen), registry.IdentityText(),
+                  document_.FileInOut().ListSeparator);
+  } catch (const std::exception& failure) {
+    document_.FileInOut().ReportFailure(failure, *chosen);
+  }
 }
 
 // --- drawing mode -----------------------------------------------------------------------------------------

@@ -156,6 +156,9 @@ private:
   // Input mode.
   void SetHeadsFixed(bool fixed);
   void MarkFixedHeads();
+  void MarkData();
+  void ReadParameterFile();
+  void SaveParameterFile();
   bool CurrentHeadAquifer(int& aquifer);
   void QuantityChosen(int row);
   void FillQuantityList();

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QMessageBox>
@@ -219,6 +221,38 @@ private slots:
     QTest::keyClick(&map, wasFixed ? Qt::Key_F8 : Qt::Key_F9);
     QCOMPARE(model.Node(5)->IsFixed(2), !wasFixed);
     QVERIFY(document.Registry().ModelFile().Modified);
+
+    // F12 saves the chosen quantity to a file of its own, F11 reads it back.
+    const int t1 = quantity->findText("T1");
+    quantity->setCurrentIndex(t1);
+    emit quantity->activated(t1);
+    QTemporaryDir dir;
+    TScriptedPrompt prompt;
+    window.SetPrompt(&prompt);
+    prompt.Files = {dir.filePath("rect.t1").toStdString(), dir.filePath("rect.t1").toStdString()};
+    const double before = model.GetValue(*model.Node(7), 1, ParamKind::Transmissivity);
+    QTest::keyClick(&map, Qt::Key_F12);
+    QVERIFY(QFile::exists(dir.filePath("rect.t1")));
+    QCOMPARE(prompt.Dialogs.at(0).FileName, std::string("rectangle.t1"));
+    model.SetValue(*model.Node(7), 1, before + 50.0, ParamKind::Transmissivity);
+    QTest::keyClick(&map, Qt::Key_F11);
+    QCOMPARE(model.GetValue(*model.Node(7), 1, ParamKind::Transmissivity), before);
+    QCOMPARE(errors.size(), 1);  // only the head error above
+    window.SetPrompt(nullptr);
+
+    // F2 marks the nodes whose chosen quantity is above a value.
+    model.SetMarks(0);
+    model.SetValue(*model.Node(9), 1, 1.0e6, ParamKind::Transmissivity);
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || dialog->objectName() != "frmMarkNodes") return;
+      dialog->findChild<QRadioButton*>("radioAbove")->setChecked(true);
+      dialog->findChild<QLineEdit*>("editValue1")->setText("999999");
+      dialog->accept();
+    });
+    QTest::keyClick(&map, Qt::Key_F2);
+    QCOMPARE(model.CountMarked(), 1);
+    QVERIFY(model.Node(9)->IsMarked());
 
     // View > Toolbars: a second toolbar stacks under the first; the last one cannot be hidden.
     window.Command(QString("actionToolbar%1").arg(int(moWalk)))->trigger();

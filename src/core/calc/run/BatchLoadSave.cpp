@@ -11,6 +11,7 @@
 #include "files/ParameterFiles.h"
 #include "files/ProjectFile.h"
 #include "files/QuantityFiles.h"
+#include "files/QuantityLoad.h"
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
 #include "files/TPrompt.h"
@@ -57,28 +58,6 @@ const TQuantityCode* FindCode(const std::vector<TQuantityCode>& codes, const std
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-/// The registry's file of a top-system quantity or of label set 2 .. 5, or null.
-TCustomfile* QuantityFile(TBestanden& registry, int kind, int index) {
-  switch (kind) {
-    case ParamKind::Label: return index >= 2 && index <= MaxLabelSets ? &registry.LabelFile(index) : nullptr;
-    case ParamKind::Precipitation: return &registry.PrecipitationFile();
-    case ParamKind::DrainLevel:
-    case ParamKind::DrainResistance:
-      return index >= 1 && index <= RegistryDrainSystems ? &registry.DrainFile(index, kind) : nullptr;
-    case ParamKind::RiverLevel:
-    case ParamKind::RiverResistance:
-    case ParamKind::RiverInfiltration:
-      return index >= 1 && index <= RegistryRiverSystems ? &registry.RiverFile(index, kind) : nullptr;
-    case ParamKind::EvaporationL:
-    case ParamKind::EvaporationH:
-    case ParamKind::EvaporationM: return &registry.EvaporationFile(kind);
-    case ParamKind::WadiL:
-    case ParamKind::WadiH:
-    case ParamKind::WadiC: return &registry.WadiFile(kind);
-    default: return nullptr;
-  }
-}
 
 /// The load name of a project key ("Label 3" -> "lb3", "Drain system H1" -> "DH1", "River
 /// system C2" -> "RC2", "Evaporation system L1" -> "EL1", "Wadi-recharge system C1" -> "WC1",
@@ -344,27 +323,12 @@ void TBatchInterpreter::LoadQuantity(const std::string& key, int kind, int index
   TModel& model = calc_.Model();
   TBestanden& registry = calc_.Registry();
   TBatchPrompt prompt;
+  bool created = false;  // a data set created for the quantity stays, even when the read fails
   try {
-    if (kind == ParamKind::Top || kind == ParamKind::AquiferThickness || kind == ParamKind::AquitardThickness) {
-      if (!model.HasThickness()) {
-        model.CreateThickness();
-        calc_.MarkChanged(ChangeBit::Thickness);
-      }
-    } else if (kind == ParamKind::Xtra) {
-      if (index > model.TopSystem.XtraCount()) {
-        model.TopSystem.SetXtraCount(model.NodeCount(), index);
-        calc_.MarkChanged(ChangeBit::Xtra);
-      }
-    } else if (model.EnsureDataSet(kind, index)) {
-      calc_.MarkChanged(ChangeBit::OfKind(kind));
-    }
     const TParameterReadResult result =
-        ImportQuantity(model, kind, index, file, true, registry.IdentityText(), prompt, true);
+        LoadQuantityFile(model, registry, kind, index, file, true, prompt, true, created);
+    if (created) calc_.MarkChanged(ChangeBit::OfKind(kind));
     if (!result.Accepted) return;
-    if (TCustomfile* registered = QuantityFile(registry, kind, index);
-        registered != nullptr && (kind != ParamKind::Label || LayoutOfExtension(file) == QuantityLayout::Plain)) {
-      registry.Register(*registered, result.RegisterName, result.IdentityMatches);
-    }
     calc_.MarkChanged(ChangeBit::OfKind(kind));
     if (!result.IdentityMatches && LayoutOfExtension(file) == QuantityLayout::Plain) {
       Log("Warning : File " + PathText(file) + (projectFile.empty() ? "" : " in the project file " + projectFile) +
@@ -372,6 +336,7 @@ void TBatchInterpreter::LoadQuantity(const std::string& key, int kind, int index
     }
     Log(logLine);
   } catch (const std::exception& failure) {
+    if (created) calc_.MarkChanged(ChangeBit::OfKind(kind));
     LoadFailed(failure, key, file);
   }
 }

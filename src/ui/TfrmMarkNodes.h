@@ -1,0 +1,102 @@
+#pragma once
+/// The two dialogs of the input-mode command that marks data or labels: "Mark nodes" marks the
+/// nodes whose current quantity lies above, between or below typed values; "Mark labels" marks
+/// the nodes that carry a chosen label name.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace aquarond {
+
+class TModel;
+
+/// "Mark nodes": "values > " (first value), "values between" (both values, either order) or
+/// "values <" (first value). The second value field is enabled only for "values between".
+/// Every comparison is strict (MarkNodesByValue). OK parses the numbers with "." as decimal
+/// separator whatever the user's locale (blanks around a number are ignored); a text that is
+/// no number is reported through ErrorReporter as "'<text>' is not a valid floating point
+/// value", focus goes to its field and the dialog stays open with nothing marked. Otherwise
+/// the matching nodes are marked (other marks stay) and the dialog is accepted.
+/// Refers to the model (not owned).
+class TfrmMarkNodes : public QDialog {
+  Q_OBJECT
+public:
+  /// A dialog that marks by the value of (kind, index) in model (kinds as ParamKind).
+  TfrmMarkNodes(TModel& model, int kind, int index, QWidget* parent = nullptr);
+
+  /// Shows the dialog modally over parent and marks on OK. errorReporter shows the error
+  /// texts; when empty, an error message box does. Returns true when the user pressed OK
+  /// with valid numbers (nodes may have been marked), false on Cancel.
+  static bool Run(TModel& model, int kind, int index, QWidget* parent,
+                  const std::function<void(const QString&)>& errorReporter = {});
+
+  /// Number of nodes that met the criterion at the last successful OK (0 before).
+  int MatchedCount() const { return matched_; }
+
+  /// OK: parses, marks and closes, or reports the faulty number and stays open.
+  void accept() override;
+
+  /// Shows an error text; QMessageBox::critical unless replaced.
+  std::function<void(const QString&)> ErrorReporter;
+
+private:
+  void UpdateEnabled();
+  bool ReadValue(QLineEdit* edit, double& value);
+
+  TModel& model_;
+  int kind_ = 0;
+  int index_ = 0;
+  int matched_ = 0;
+
+  QRadioButton* above_ = nullptr;
+  QRadioButton* between_ = nullptr;
+  QRadioButton* below_ = nullptr;
+  QLineEdit* value1_ = nullptr;
+  QLineEdit* value2_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+/// "Mark labels": an editable list of the label names of one label set. OK marks the nodes
+/// whose label in that set equals the chosen text exactly (MarkNodesWithLabel) and closes the
+/// dialog; when no node carries it, WarningReporter shows "Label \"<name>\" not found" and the
+/// dialog stays open for another name. Refers to the model (not owned).
+class TfrmMarkLabels : public QDialog {
+  Q_OBJECT
+public:
+  /// A dialog over label set labelSet (1 .. LabelSetCount; for another number the list is
+  /// empty and nothing can be found).
+  TfrmMarkLabels(TModel& model, int labelSet, QWidget* parent = nullptr);
+
+  /// Shows the dialog modally over parent and marks on OK. warningReporter shows the warning;
+  /// when empty, a warning message box does. Returns true when nodes were marked, false on
+  /// Cancel.
+  static bool Run(TModel& model, int labelSet, QWidget* parent,
+                  const std::function<void(const QString&)>& warningReporter = {});
+
+  /// Number of nodes marked at the last successful OK (0 before).
+  int MatchedCount() const { return matched_; }
+
+  /// OK: marks and closes, or warns that the label was not found and stays open.
+  void accept() override;
+
+  /// Shows a warning text; QMessageBox::warning unless replaced.
+  std::function<void(const QString&)> WarningReporter;
+
+private:
+  TModel& model_;
+  int labelSet_ = 0;
+  int matched_ = 0;
+
+  QComboBox* label_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace aquarond
