@@ -490,7 +490,9 @@ void TfrmMain::ApplyPlacement() {
     setWindowState(Qt::WindowMaximized);
     return;
   }
-  if (placement.Width > 0 && placement.Height > 0) {
+  // A place on a screen that is no longer there is not used: the window could not be reached.
+  const QRect bounds(placement.Left, placement.Top, placement.Width, placement.Height);
+  if (placement.Width > 0 && placement.Height > 0 && QGuiApplication::screenAt(bounds.center()) != nullptr) {
     resize(placement.Width, placement.Height);
     move(placement.Left, placement.Top);
   } else {
@@ -610,6 +612,10 @@ void TfrmMain::OpenFromDialog() {
 }
 
 void TfrmMain::OpenRecent(const QString& fileName) {
+  if (balance_ && balance_->IsComputing()) {
+    QApplication::beep();  // not while a balance reads the model
+    return;
+  }
   if (!QFileInfo::exists(fileName)) {
     ErrorReporter("File \"" + fileName + "\" not found");
     recent_.Remove(fileName.toStdString());
@@ -1021,12 +1027,15 @@ namespace {
 /// The dialog for the file of one quantity: named after the model with the quantity's extension.
 TFileDialogRequest QuantityDialog(const std::string& title, const TBestanden& registry, int kind, int index) {
   const std::string extension = TBestanden::QuantityExtension(kind, index);
-  const QFileInfo model(QString::fromStdString(registry.ModelFile().FileName));
+  const QString modelName = QString::fromStdString(registry.ModelFile().FileName);
   TFileDialogRequest request;
   request.Title = title;
   request.Filter = "Parameter files (" + extension + ")|*" + extension + "|All files|*.*";
-  request.FileName = model.completeBaseName().toStdString() + extension;
-  request.InitialDir = model.absolutePath().toStdString();
+  if (!modelName.isEmpty()) {
+    const QFileInfo model(modelName);
+    request.FileName = model.completeBaseName().toStdString() + extension;
+    request.InitialDir = model.absolutePath().toStdString();
+  }
   return request;
 }
 

@@ -193,7 +193,10 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
   resize(steady_ ? 360 : 560, steady_ ? 320 : 420);
   // Where the user last had it (kept in the options; "Save &settings" stores it).
   const TWindowPlacement& place = options.CalculationWindow;
-  if (place.Width > 0 && place.Height > 0) setGeometry(place.Left, place.Top, place.Width, place.Height);
+  const QRect bounds(place.Left, place.Top, place.Width, place.Height);
+  // A place on a screen that is no longer there is not used: the modal window could not be reached.
+  if (place.Width > 0 && place.Height > 0 && QGuiApplication::screenAt(bounds.center()) != nullptr)
+    setGeometry(bounds);
   if (place.State == TWindowState::Maximized) setWindowState(Qt::WindowMaximized);
 }
 

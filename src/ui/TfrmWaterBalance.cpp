@@ -40,6 +40,9 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
       return true;
     default:
       return false;
@@ -155,6 +158,7 @@ bool TfrmWaterBalance::Recompute() {
 bool TfrmWaterBalance::Compute() {
   stopRequested_ = false;
   computing_ = true;
+  modalAtStart_ = QApplication::activeModalWidget();
   bool completed = false;
   {
     const TApplicationFilter filter(this);
@@ -191,8 +195,10 @@ void TfrmWaterBalance::Print(QPrinter& printer) {
 
 bool TfrmWaterBalance::eventFilter(QObject* watched, QEvent* event) {
   if (!computing_ || !IsUserInput(event->type())) return QWidget::eventFilter(watched, event);
-  // A question that came up meanwhile (closing the program, a dropped file) must be answerable.
-  if (QApplication::activeModalWidget() != nullptr) return QWidget::eventFilter(watched, event);
+  // A question that came up meanwhile (closing the program) must be answerable; a dialog that
+  // was open already (the project manager) stays held back like every other window.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != modalAtStart_)
+    return QWidget::eventFilter(watched, event);
   // An accepted override keeps shortcuts from firing; the key press itself then arrives here.
   if (event->type() == QEvent::ShortcutOverride) event->accept();
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) RequestStop();

@@ -52,6 +52,8 @@ public:
   /// (after a calculation or a change of the model). Does nothing while the window is hidden.
   /// True when the window shows a balance afterwards.
   bool Recompute();
+  /// True while a balance is computed.
+  bool IsComputing() const { return computing_; }
   /// Asks a running computation to stop at its next check.
   void RequestStop() { stopRequested_ = true; }
 
@@ -106,6 +108,7 @@ private:
   TBalanceNodeSet set_ = TBalanceNodeSet::Marked;
   bool hasResult_ = false;
   bool computing_ = false;
+  QWidget* modalAtStart_ = nullptr;  ///< the modal dialog open when the computation started
   bool stopRequested_ = false;
 
   QLabel* areaLabel_ = nullptr;

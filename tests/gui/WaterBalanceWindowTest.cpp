@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QDialog>
 #include <QPrinter>
 #include <QtTest>
 #include <array>
@@ -283,19 +284,29 @@ void WaterBalanceWindowTest::CopyTableAndSaveDataGiveTheExportTexts() {
 
 void WaterBalanceWindowTest::AStopHidesTheWindowAndTellsTheUser_data() {
   QTest::addColumn<bool>("escape");
-  QTest::newRow("escape in the main window") << true;
-  QTest::newRow("stop request") << false;
+  QTest::addColumn<bool>("dialogOpen");
+  QTest::newRow("escape in the main window") << true << false;
+  QTest::newRow("stop request") << false << false;
+  // Recomputed from a modal dialog (the project manager): the dialog is held back as well.
+  QTest::newRow("escape in a dialog open before") << true << true;
 }
 
 void WaterBalanceWindowTest::AStopHidesTheWindowAndTellsTheUser() {
   QFETCH(bool, escape);
+  QFETCH(bool, dialogOpen);
   Fixture f;
   f.MarkBlock(300.0, 200.0, 600.0, 500.0);
   QWidget mainWindow;
-  auto* other = new QPushButton(QStringLiteral("other"), &mainWindow);
+  QDialog dialog(&mainWindow);
+  QWidget* target = dialogOpen ? static_cast<QWidget*>(&dialog) : &mainWindow;
+  auto* other = new QPushButton(QStringLiteral("other"), target);
   int otherClicks = 0;
   connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
   mainWindow.show();
+  if (dialogOpen) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+  }
 
   TfrmWaterBalance window(f.Model, f.Options, &mainWindow);
   QStringList reported;
@@ -311,7 +322,7 @@ void WaterBalanceWindowTest::AStopHidesTheWindowAndTellsTheUser() {
   QCoreApplication::postEvent(other, new QMouseEvent(QEvent::MouseButtonRelease, centre, other->mapToGlobal(centre),
                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   if (escape)
-    QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   else
     QMetaObject::invokeMethod(&window, [&window] { window.RequestStop(); }, Qt::QueuedConnection);
   QVERIFY(!window.ShowBalance(TBalanceNodeSet::Marked));
