@@ -328,25 +328,22 @@ void TfrmMain::BuildMenus() {
                  Qt::Key_F8);
   AddModeCommand(moWalk, NewCommand("actionToggleMarks", "Toggle all marks", [this] { SetMarksAndRedraw(1); }),
                  Qt::Key_F9);
-  QAction* automarker = NewCommand("actionAutomarker", "Automarker ", [] {});
-  automarker->setCheckable(true);
-  QAction* lineMarker = NewCommand("actionLineMarker", "Line marker", [] {});
-  lineMarker->setCheckable(true);
-  connect(automarker, &QAction::toggled, this, [this, lineMarker](bool on) {
-    automarker_ = on;
+  automarker_ = NewCommand("actionAutomarker", "Automarker ", [] {});
+  automarker_->setCheckable(true);
+  lineMarker_ = NewCommand("actionLineMarker", "Line marker", [] {});
+  lineMarker_->setCheckable(true);
+  connect(automarker_, &QAction::toggled, this, [this](bool on) {
     // The right button unmarks while the automarker is on in walking mode.
     map_->SetContextMenuBlocked(on && Mode() == moWalk);
-    if (on) lineMarker->setChecked(false);
+    if (on) lineMarker_->setChecked(false);
   });
-  connect(lineMarker, &QAction::toggled, this, [this, automarker](bool on) {
-    lineMarker_ = on;
-    if (on) {
-      automarker->setChecked(false);
-      map_->StartLineMarker();
-    }
+  connect(lineMarker_, &QAction::toggled, this, [this](bool on) {
+    if (!on) return;
+    automarker_->setChecked(false);
+    map_->StartLineMarker();
   });
-  AddModeCommand(moWalk, automarker, Qt::Key_F10);
-  AddModeCommand(moWalk, lineMarker, Qt::Key_F11);
+  AddModeCommand(moWalk, automarker_, Qt::Key_F10);
+  AddModeCommand(moWalk, lineMarker_, Qt::Key_F11);
   AddModeCommand(moWalk, NewCommand("actionJumpToNode", "Jump to node", [this] { JumpToNode(); }), Qt::Key_F12);
 
   // Input mode.
@@ -697,8 +694,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::ModelLoadedOrCleared() {
   const bool loaded = document_.Registry().IsModelInUse() && document_.Model().NodeCount() > 0;
   ReleaseBalanceButtons();
-  Command("actionAutomarker")->setChecked(false);
-  Command("actionLineMarker")->setChecked(false);
+  EndMarkers();
   SetMode(moWalk);
   vivi_.MainStatus.ResetQuantity();
   for (QAction* action : modelCommands_) action->setEnabled(loaded);
@@ -772,7 +768,7 @@ void TfrmMain::PointerMoved(int number, double, double) {
   if (!map_->ZoomAreaActive() && !map_->PanMode()) statusMessage_->clear();
 
   // The automarker marks the nodes passed over with the left button held, unmarks with the right.
-  if (Mode() == moWalk && automarker_ && node) {
+  if (Mode() == moWalk && automarker_->isChecked() && node) {
     const Qt::MouseButtons buttons = QApplication::mouseButtons();
     if (buttons & Qt::LeftButton) map_->SetNodeMark(number, true);
     else if (buttons & Qt::RightButton) map_->SetNodeMark(number, false);
@@ -783,8 +779,8 @@ void TfrmMain::NodePicked(int number) {
   if (number <= 0) return;
   map_->SetCurrentNode(number);
   if (Mode() == moWalk) {
-    if (automarker_) map_->SetNodeMark(number, true);
-    else if (lineMarker_) map_->ExtendLineMarker(number);
+    if (automarker_->isChecked()) map_->SetNodeMark(number, true);
+    else if (lineMarker_->isChecked()) map_->ExtendLineMarker(number);
   }
   RefreshCurrentNode();
 }
@@ -796,11 +792,8 @@ void TfrmMain::SetMode(Tmode mode) {
   if (old == mode && modeReady_) return;
   modeReady_ = true;
   vivi_.MainStatus.Mode = mode;
-  if (old == moWalk && old != mode) {
-    Command("actionAutomarker")->setChecked(false);
-    Command("actionLineMarker")->setChecked(false);
-  }
-  map_->SetContextMenuBlocked(mode == moWalk && automarker_);
+  if (old == moWalk && old != mode) EndMarkers();
+  map_->SetContextMenuBlocked(mode == moWalk && automarker_->isChecked());
 
   // The old mode's commands lose their keys, the new mode's get them, in the table's order.
   for (auto& [commandsMode, commands] : modeCommands_) {
@@ -888,6 +881,11 @@ void TfrmMain::DrawGrid() {
   }
   if (Mode() != moDraw) statusMessage_->setText("Model grid: shown in drawing mode (Alt+3)");
   map_->Redraw();
+}
+
+void TfrmMain::EndMarkers() {
+  automarker_->setChecked(false);
+  lineMarker_->setChecked(false);
 }
 
 void TfrmMain::SetMarksAndRedraw(int mode) {
@@ -1112,10 +1110,7 @@ void TfrmMain::RunCalculation(bool autoClose) {
   if (document_.Model().NodeCount() == 0 && document_.Options().CalcOptions.Steady) return;
   map_->StopDrawing();
   map_->SetBlinking(false);
-  if (Mode() == moWalk) {
-    Command("actionAutomarker")->setChecked(false);
-    Command("actionLineMarker")->setChecked(false);
-  }
+  if (Mode() == moWalk) EndMarkers();
   // While the worker runs, the map draws only inside the refresh calls, while the worker waits.
   map_->SetCalculationRunning(true);
   const TCalculationResult result =

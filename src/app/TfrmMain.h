@@ -148,6 +148,8 @@ private:
 
   // Walking mode.
   void DrawGrid();
+  /// Switches the automarker and the line marker off.
+  void EndMarkers();
   void SetMarksAndRedraw(int mode);
   void MarkUpToMarked();
   void WaterBalance(int set, bool pressed);
@@ -191,8 +193,8 @@ private:
   std::vector<QAction*> balanceButtons_;
 
   QPointer<TfrmWaterBalance> balance_;
-  bool automarker_ = false;
-  bool lineMarker_ = false;
+  QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
+  QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
   int drawColorIndex_ = 10;
   int modelReplacements_ = 0;  ///< times the model was replaced (read, or cleared by a failed read)
   bool placementReady_ = false;
