@@ -146,7 +146,7 @@ TEST_F(BatchFolder, AnswersWrongCommandLines) {
   };
   const std::vector<Case> cases{
       {{"edgecases.feb", "--set", "FOO=1"}, 2, "--set knows ITMIN, ITMAX, RELAX, ERROR, M3ERROR and PHREAT, not \"FOO\""},
-      {{"edgecases.feb", "--set", "ITMAX=0.5"}, 2, "--set ITMAX=0.5 is out of range"},
+      {{"--set", "ITMAX=0.5", "edgecases.feb"}, 2, "--set ITMAX=0.5 is out of range"},
       {{"edgecases.feb", "--set", "ERROR"}, 2, "--set takes KEY=VALUE, not \"ERROR\""},
       {{"edgecases.feb", "--set", "RELAX=fast"}, 2, "--set RELAX needs a number, not \"fast\""},
       {{"--steady", "notes.txt"}, 2, "--steady takes a project (.fpr) or model file (.fem), not \"notes.txt\""},
