@@ -70,7 +70,15 @@ void TBatchInterpreter::Eval(TBatchItems& items) {
       if (option.Key == "LABEL") context.LabelText = option.Value;
       else context.Nodes = ParseFormulaNodes(option.Value);
     }
+    // The fill modes spread from the current node, and a batch run has none: they start at
+    // node 1, the reference node of batch formulas, in the window as in the batch runner.
+    const bool fill = context.Nodes == TFormulaNodes::UpToMarked || context.Nodes == TFormulaNodes::IntoMarked;
+    const int currentNode = model.CurrentNode;
+    if (fill) model.CurrentNode = 1;
+    // A formula that fails leaves the model as it was: a data set it created for its target
+    // is removed again (the log names the failure; there are no values to keep).
     const TFormulaResult result = EvaluateFormula(model, eval.Target.Key, eval.Target.Value, context);
+    model.CurrentNode = currentNode;
     const std::optional<TParamLaag> target = ParseQuantityCode(eval.Target.Key, nullptr);
     if (result.CreatedDataSet && target) services_.MarkChanged(ChangeBit::OfKind(target->Kind));
     if (!result.Ok()) {

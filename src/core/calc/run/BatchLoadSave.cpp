@@ -20,6 +20,7 @@
 #include "model/TParamLaag.h"
 #include "options/TGlobalOptions.h"
 #include "support/Errors.h"
+#include "support/Limits.h"
 #include "support/TextFile.h"
 
 namespace aquarond {
@@ -60,12 +61,11 @@ const TQuantityCode* FindCode(const std::vector<TQuantityCode>& codes, const std
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-/// The load name of a project key ("Label 3" -> "lb3", "Drain system H1" -> "DH1", "River
-/// system C2" -> "RC2", "Evaporation system L1" -> "EL1", "Wadi-recharge system C1" -> "WC1",
-/// "Precipitation" -> "PPN"); empty for any other key.
+/// The load name of a project key ("Drain system H1" -> "DH1", "River system C2" -> "RC2",
+/// "Evaporation system L1" -> "EL1", "Wadi-recharge system C1" -> "WC1", "Precipitation" ->
+/// "PPN"); empty for any other key.
 std::string ProjectKeyCode(const std::string& key) {
   if (key == "Precipitation") return "PPN";
-  if (StartsWith(key, "Label ") && key.size() == 7) return "lb" + key.substr(6);
   struct TSystem {
     const char* Words;
     char Letter;
@@ -405,6 +405,13 @@ void TBatchInterpreter::LoadProject(const std::string& value) {
     if (key == "Thickness" || key == "Anisotropy" || key == "Storativity" || key == "Xtra") {
       const std::string tag = key == "Thickness" ? "THI" : key == "Anisotropy" ? "ANI" : key == "Storativity" ? "STO" : "XTR";
       LoadDataFile(key, file, "\t" + tag + "=" + fileText, projectText);
+      continue;
+    }
+    if (StartsWith(key, "Label") && services_.Model().LabelSetCount() < MaxLabelSets) {
+      // As when the window opens a project: every label file becomes the next label set.
+      const int set = services_.Model().LabelSetCount() + 1;
+      const std::string code = "lb" + std::to_string(set);
+      LoadQuantity(code, ParamKind::Label, set, file, "\t" + code + "=" + fileText, projectText);
       continue;
     }
     const std::string code = ProjectKeyCode(key);

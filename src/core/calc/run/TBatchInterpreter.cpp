@@ -55,7 +55,7 @@ void TBatchInterpreter::ResetForRun() {
   Log("\tWriting to " + FolderText(state_.WriteDir));
 
   services_.Control().ClearRequests();
-  services_.Results().CloseAll();
+  services_.Results().StartRun();
   services_.Results().ResetLayerRanges();
   services_.SetModelTime(0.0);
 }
