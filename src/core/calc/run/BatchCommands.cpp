@@ -6,9 +6,9 @@
 
 #include "calc/StressPeriodText.h"
 #include "calc/formula/EvaluateFormula.h"
+#include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
 #include "calc/run/TBatchInterpreter.h"
-#include "calc/results/TResultFiles.h"
 #include "calc/run/TBatchServices.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"

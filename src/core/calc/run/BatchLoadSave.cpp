@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "calc/formula/EvaluateFormula.h"
+#include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
 #include "calc/run/TBatchInterpreter.h"
-#include "calc/results/TResultFiles.h"
 #include "calc/run/TBatchServices.h"
 #include "files/ModelFile.h"
 #include "files/ParameterFiles.h"
@@ -18,7 +18,7 @@
 #include "files/TPrompt.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "options/TGlobalOptions.h"
+#include "options/TCalcOptions.h"
 #include "support/Errors.h"
 #include "support/Limits.h"
 #include "support/TextFile.h"

@@ -4,13 +4,13 @@
 #include <system_error>
 
 #include "calc/StressPeriodText.h"
+#include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
 #include "calc/run/TBatchServices.h"
-#include "calc/results/TResultFiles.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "options/TGlobalOptions.h"
+#include "options/TCalcOptions.h"
 #include "support/NumberText.h"
 #include "support/Rounding.h"
 
