@@ -13,7 +13,7 @@ build="${1:-$root/build}"
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev qt6-image-formats-plugins
-  libtiff-dev libjpeg-dev zlib1g-dev libpng-dev libeigen3-dev
+  libtiff-dev libjpeg-dev zlib1g-dev libpng-dev libeigen3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libgl1-mesa-dri fonts-dejavu-core
 )

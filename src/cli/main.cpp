@@ -1,6 +1,8 @@
 // aquarond-batch: the headless runner of the program.
 
 #include <QCoreApplication>
+#include <CLI/CLI.hpp>
+#include <array>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
@@ -122,45 +124,64 @@ std::pair<std::string, double> ParseSetting(const std::string& text) {
   return {key, value};
 }
 
+/// The options that take values, as CLI11 names them in its messages.
+constexpr std::array<const char*, 6> ValueOptions{"--summary", "--aquifers", "--resave", "--steady", "--save", "--set"};
+
+/// Reads the arguments with CLI11 into line; throws TDataError with this program's message for
+/// an option without its value, an unknown option or a second batch file. Values are checked
+/// afterwards (CheckCommandLine), so the messages stay this program's own.
+void ReadArguments(const std::vector<std::string>& args, TCommandLine& line, std::string& aquifers,
+                   std::vector<std::string>& settings) {
+  CLI::App app("aquarond-batch", "aquarond-batch");
+  app.set_help_flag();  // the help text is this program's own (HelpText)
+  app.allow_extras();   // unknown options and a second file get this program's messages below
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a repeated option: the last
+  app.add_flag("-h,--help", line.Help);
+  app.add_flag("--version", line.Version);
+  app.add_flag("--keep-going", line.KeepGoing);
+  app.add_option("--summary", line.SummaryFile);
+  app.add_option("--aquifers", aquifers);
+  std::vector<std::string> resave;
+  CLI::Option* resaveOption = app.add_option("--resave", resave)->expected(2)->allow_extra_args(false);
+  app.add_option("--steady", line.SteadyModel);
+  app.add_option("--save", line.SaveFile);
+  app.add_option("--set", settings)->expected(1)->allow_extra_args(false)->multi_option_policy(
+      CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("batch", line.BatchFile);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them from the back
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ArgumentMismatch& error) {
+    const std::string message = error.what();
+    for (const char* option : ValueOptions) {
+      if (message.rfind(std::string(option) + ":", 0) == 0) throw TDataError("option " + std::string(option) + " needs a value");
+    }
+    throw TDataError(message);
+  } catch (const CLI::ParseError& error) {
+    throw TDataError(error.what());
+  }
+  if (resaveOption->count() > 0) {
+    if (resave.size() < 2) throw TDataError("option --resave needs a value");
+    line.ResaveInput = resave[0];
+    line.ResaveOutput = resave[1];
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra.rfind("-", 0) == 0) throw TDataError("unknown option \"" + extra + "\"");
+    throw TDataError("one batch file at a time, not also \"" + extra + "\"");
+  }
+}
+
 /// Parses the arguments; throws TDataError with the message for a wrong command line.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   TCommandLine line;
-  auto value = [&](std::size_t& i, const std::string& option) -> const std::string& {
-    if (i + 1 >= args.size()) throw TDataError("option " + option + " needs a value");
-    return args[++i];
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      line.Help = true;
-    } else if (arg == "--version") {
-      line.Version = true;
-    } else if (arg == "--summary") {
-      line.SummaryFile = value(i, arg);
-    } else if (arg == "--aquifers") {
-      const std::string& text = value(i, arg);
-      if (!ParseInt(text, line.Aquifers) || line.Aquifers < 1 || line.Aquifers > MaxAquifers) {
-        throw TDataError("--aquifers takes 1 or 2, not \"" + text + "\"");
-      }
-    } else if (arg == "--resave") {
-      line.ResaveInput = value(i, arg);
-      line.ResaveOutput = value(i, arg);
-    } else if (arg == "--steady") {
-      line.SteadyModel = value(i, arg);
-    } else if (arg == "--save") {
-      line.SaveFile = value(i, arg);
-    } else if (arg == "--set") {
-      line.Settings.push_back(ParseSetting(value(i, arg)));
-    } else if (arg == "--keep-going") {
-      line.KeepGoing = true;
-    } else if (arg.rfind("-", 0) == 0) {
-      throw TDataError("unknown option \"" + arg + "\"");
-    } else if (line.BatchFile.empty()) {
-      line.BatchFile = arg;
-    } else {
-      throw TDataError("one batch file at a time, not also \"" + arg + "\"");
-    }
+  std::string aquifers;
+  std::vector<std::string> settings;
+  ReadArguments(args, line, aquifers, settings);
+  if (!aquifers.empty() && (!ParseInt(aquifers, line.Aquifers) || line.Aquifers < 1 || line.Aquifers > MaxAquifers)) {
+    throw TDataError("--aquifers takes 1 or 2, not \"" + aquifers + "\"");
   }
+  for (const std::string& setting : settings) line.Settings.push_back(ParseSetting(setting));
   if (line.Help || line.Version) return line;
   if (!line.BatchFile.empty() && !line.SteadyModel.empty()) {
     throw TDataError("a batch file and --steady cannot be run together");
@@ -226,7 +247,50 @@ extern "C" void OnInterrupt(int) {
   std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends the program at once
 }
 
-/// Runs the calculation the command line asks for; answers the exit status.
+/// The batch-file job: the model files, registry and options of a transient run of the batch
+/// file, as if started from that file (the project is named after it, not read).
+void PrepareBatchRun(const TCommandLine& line, TBestanden& registry, TEFileInOut& io, TGlobalOptions& options) {
+  const std::filesystem::path batch = std::filesystem::absolute(line.BatchFile);
+  registry.RegisterProject(std::filesystem::path(batch).replace_extension(".fpr").string(), false);
+  registry.BatchFile().Load(io, batch.string());
+  options.CalcOptions.Steady = false;
+}
+
+/// The --steady job: reads the model or project for a steady run; false (with the message
+/// printed) when the project holds no model.
+bool PrepareSteadyRun(const TCommandLine& line, TModel& model, TBestanden& registry, TEFileInOut& io,
+                      TGlobalOptions& options) {
+  const std::filesystem::path file = std::filesystem::absolute(line.SteadyModel);
+  if (LowerExtension(line.SteadyModel) == ".fem") {
+    OpenModelByExtension(model, registry, file, line.Aquifers);
+    registry.RegisterProject(std::filesystem::path(file).replace_extension(".fpr").string(), false);
+  } else if (!ReadProjectFile(io, file.string())) {
+    std::cerr << "aquarond-batch: the project " << line.SteadyModel << " holds no model\n";
+    return false;
+  }
+  options.CalcOptions.Steady = true;
+  return true;
+}
+
+/// Runs the prepared calculation with the batch runner's host; answers how it ended and
+/// whether the run completed.
+TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TBatchHost& host,
+                      bool& completed) {
+  TECalculate calc(model, registry, options, host);
+  InterruptTarget = &calc.Control();
+  std::signal(SIGINT, OnInterrupt);
+  calc.Prepare();
+  const TRunOutcome outcome = calc.Run();
+  host.EndProgress();
+  calc.Finish();
+  std::signal(SIGINT, SIG_DFL);
+  InterruptTarget = nullptr;
+  completed = outcome == TRunOutcome::Completed && calc.RunCompleted();
+  return outcome;
+}
+
+/// Runs the calculation the command line asks for (a batch file or --steady); answers the exit
+/// status.
 int RunCalculation(const TCommandLine& line) {
   TModel model;
   TBestanden registry;
@@ -236,39 +300,13 @@ int RunCalculation(const TCommandLine& line) {
   TConsolePrompt prompt;
   TEFileInOut io(model, registry, options.CalcOptions, prompt);
 
-  if (!line.BatchFile.empty()) {
-    const std::filesystem::path batch = std::filesystem::absolute(line.BatchFile);
-    registry.RegisterProject(std::filesystem::path(batch).replace_extension(".fpr").string(), false);
-    registry.BatchFile().Load(io, batch.string());
-    options.CalcOptions.Steady = false;
-  } else {
-    const std::filesystem::path file = std::filesystem::absolute(line.SteadyModel);
-    if (LowerExtension(line.SteadyModel) == ".fem") {
-      OpenModelByExtension(model, registry, file, line.Aquifers);
-      registry.RegisterProject(std::filesystem::path(file).replace_extension(".fpr").string(), false);
-    } else if (!ReadProjectFile(io, file.string())) {
-      std::cerr << "aquarond-batch: the project " << line.SteadyModel << " holds no model\n";
-      return ExitFailure;
-    }
-    options.CalcOptions.Steady = true;
-  }
+  if (!line.BatchFile.empty()) PrepareBatchRun(line, registry, io, options);
+  else if (!PrepareSteadyRun(line, model, registry, io, options)) return ExitFailure;
   ApplySettings(line, options.CalcOptions);
 
   TBatchHost host(TBatchAnswers{line.KeepGoing});
-  TRunOutcome outcome = TRunOutcome::Failed;
   bool completed = false;
-  {
-    TECalculate calc(model, registry, options, host);
-    InterruptTarget = &calc.Control();
-    std::signal(SIGINT, OnInterrupt);
-    calc.Prepare();
-    outcome = calc.Run();
-    host.EndProgress();
-    calc.Finish();
-    std::signal(SIGINT, SIG_DFL);
-    InterruptTarget = nullptr;
-    completed = outcome == TRunOutcome::Completed && calc.RunCompleted();
-  }
+  const TRunOutcome outcome = Calculate(model, registry, options, host, completed);
   if (options.CalcOptions.Steady) host.PrintSteadySummary(options.UnitText());
 
   if (completed && !line.SaveFile.empty()) {
@@ -326,6 +364,38 @@ TOpenModelResult Open(TModel& model, TBestanden& registry, TCalcOptions& options
   return {};
 }
 
+/// The --summary job: counts, extent and boundary nodes of the file (and a project's files).
+void PrintSummary(const TCommandLine& line, TModel& model, TBestanden& registry, TCalcOptions& options) {
+  const TOpenModelResult opened = Open(model, registry, options, line.SummaryFile, line.Aquifers);
+  std::cout << "File: " << line.SummaryFile << "\n" << ModelSummaryText(model);
+  for (int node : opened.UnorderedNodes) {
+    std::cout << "Warning: the neighbours of boundary node " << node << " cannot be ordered\n";
+  }
+  if (IsProject(line.SummaryFile)) {
+    for (const TCustomfile* file : registry.InUseList())
+      std::cout << file->ProjectKey << ": " << file->FileName << (file->Modified ? " (modified)" : "") << "\n";
+  }
+}
+
+/// The --resave job: reads the input and writes its model as the output model file.
+void Resave(const TCommandLine& line, TModel& model, TBestanden& registry, TCalcOptions& options) {
+  Open(model, registry, options, line.ResaveInput, line.Aquifers);
+  WriteModelFile(model, registry, line.ResaveOutput, options.ERROR);
+  std::cout << "Written: " << line.ResaveOutput << "\n";
+}
+
+/// The file jobs (--summary, then --resave, on one model); answers the exit status.
+int RunFileJobs(const TCommandLine& line) {
+  TModel model;
+  TBestanden registry;
+  TCalcOptions options;
+  options.LoadDefaults(false);
+  model.SetRegistryLink(&registry);
+  if (!line.SummaryFile.empty()) PrintSummary(line, model, registry, options);
+  if (!line.ResaveInput.empty()) Resave(line, model, registry, options);
+  return ExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,27 +417,7 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);  // QProcess of the command DOS; no event loop runs
   try {
     if (!line.BatchFile.empty() || !line.SteadyModel.empty()) return RunCalculation(line);
-    TModel model;
-    TBestanden registry;
-    TCalcOptions options;
-    options.LoadDefaults(false);
-    model.SetRegistryLink(&registry);
-    if (!line.SummaryFile.empty()) {
-      const TOpenModelResult opened = Open(model, registry, options, line.SummaryFile, line.Aquifers);
-      std::cout << "File: " << line.SummaryFile << "\n" << ModelSummaryText(model);
-      for (int node : opened.UnorderedNodes) {
-        std::cout << "Warning: the neighbours of boundary node " << node << " cannot be ordered\n";
-      }
-      if (IsProject(line.SummaryFile)) {
-        for (const TCustomfile* file : registry.InUseList())
-          std::cout << file->ProjectKey << ": " << file->FileName << (file->Modified ? " (modified)" : "") << "\n";
-      }
-    }
-    if (!line.ResaveInput.empty()) {
-      Open(model, registry, options, line.ResaveInput, line.Aquifers);
-      WriteModelFile(model, registry, line.ResaveOutput, options.ERROR);
-      std::cout << "Written: " << line.ResaveOutput << "\n";
-    }
+    return RunFileJobs(line);
   } catch (const TAquarondError& error) {
     std::cerr << "aquarond-batch: " << error.what() << "\n";
     return ExitFailure;
@@ -375,5 +425,4 @@ int main(int argc, char** argv) {
     std::cerr << "aquarond-batch: unexpected failure: " << error.what() << "\n";
     return ExitFailure;
   }
-  return ExitOk;
 }

@@ -47,6 +47,7 @@ TEST(BatchProgram, AnswersHelpVersionAndWrongCommandLines) {
       {{}, 2, "nothing to do"},
       {{"--bogus"}, 2, "unknown option \"--bogus\""},
       {{"--summary"}, 2, "option --summary needs a value"},
+      {{"--resave", Example}, 2, "option --resave needs a value"},
       {{"--summary", Example, "--aquifers", "3"}, 2, "--aquifers takes 1 or 2, not \"3\""},
       {{"--summary", "/nonexistent/model.fem"}, 1, "File not found"},
       {{"--summary", "notes.txt"}, 1, "Invalid model file : notes.txt\nStart with .FPR or .FEM file"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,7 @@ TEST_F(BatchFolder, AnswersWrongCommandLines) {
   };
   const std::vector<Case> cases{
       {{"edgecases.feb", "--set", "FOO=1"}, 2, "--set knows ITMIN, ITMAX, RELAX, ERROR, M3ERROR and PHREAT, not \"FOO\""},
-      {{"edgecases.feb", "--set", "ITMAX=0.5"}, 2, "--set ITMAX=0.5 is out of range"},
+      {{"--set", "ITMAX=0.5", "edgecases.feb"}, 2, "--set ITMAX=0.5 is out of range"},
       {{"edgecases.feb", "--set", "ERROR"}, 2, "--set takes KEY=VALUE, not \"ERROR\""},
       {{"edgecases.feb", "--set", "RELAX=fast"}, 2, "--set RELAX needs a number, not \"fast\""},
       {{"--steady", "notes.txt"}, 2, "--steady takes a project (.fpr) or model file (.fem), not \"notes.txt\""},
@@ -201,4 +202,32 @@ TEST(PumpingTestExample, RunsToTheEndAndWritesItsResultFiles) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(fs::is_regular_file(dir / name));
   }
+}
+
+TEST(PolderExample, ABatchRunLoadsTheProjectsLabelSetsForItsResultFiles) {
+  TTempDir dir;
+  for (const auto& entry : fs::directory_iterator(fs::path(AQUAROND_EXAMPLES_DIR) / "polder")) {
+    fs::copy_file(entry.path(), dir / entry.path().filename().string());
+  }
+  WriteBytes(dir / "dikes.feb", "LOAD FPR=polder.fpr\r\nOPEN-H DIKE=dike.hds\r\nTIME DAYS=10 STEPS=2\r\nRUN\r\n");
+  const TCliRun run = RunBatchIn(dir.Path(), dir / "settings", {"dikes.feb"});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string log = NormalisedLog(run.Output, dir.Path());
+  EXPECT_TRUE(Contains(log, "\tFem=<DIR>/polder.fem\n\tlb2=<DIR>/polder.lb2\n\tTHI=<DIR>/polder.thi\n")) << log;
+  EXPECT_FALSE(Contains(log, "not supported in batch mode")) << log;
+  EXPECT_TRUE(Contains(log, "OPEN-H\n\t<DIR>/dike.hds opened for 20 nodes\n")) << log;
+  // The dikes hold the aquifer's head at 0 m: the start and both steps read 0 in all 20 columns.
+  std::istringstream heads(ReadBytes(dir / "dike.hds"));
+  std::string line;
+  for (int skip = 0; skip < 7; ++skip) std::getline(heads, line);
+  int records = 0;
+  for (; std::getline(heads, line); ++records) {
+    std::istringstream values(line);
+    double time = 0.0;
+    values >> time;
+    int columns = 0;
+    for (double head = 0.0; values >> head; ++columns) EXPECT_EQ(head, 0.0) << line;
+    EXPECT_EQ(columns, 20) << line;
+  }
+  EXPECT_EQ(records, 3);
 }

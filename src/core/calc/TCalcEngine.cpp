@@ -61,6 +61,7 @@ TStressPeriodResult TCalcEngine::RunStressPeriod(const TStressPeriod& period) {
       outcome.Unstable = true;
       control_->RequestSkipStressPeriod();
       Log(UnstableCalculationLine);
+      Log(HeadsOfStepStartKeptLine);
     }
     if (phreatic_.Enabled()) {
       phreatic_.UpdateAfterStep(model_, solver_);

@@ -98,7 +98,8 @@ public:
   /// the time text is shown, the step is solved, the phreatic top aquifer is updated (and the
   /// equations assembled again), the observer writes, the step line is logged. A step that
   /// diverges or makes heads non-finite logs "\tProcess stopped due to unstable calculation"
-  /// and raises SkipStressPeriod. Clearing SkipStressPeriod before a period is the caller's.
+  /// and HeadsOfStepStartKeptLine, keeps the heads of the start of that step on the nodes and
+  /// raises SkipStressPeriod. Clearing SkipStressPeriod before a period is the caller's.
   /// Throws TAssemblyError.
   TStressPeriodResult RunStressPeriod(const TStressPeriod& period);
   /// End of the calculation: the phreatic top aquifer keeps or undoes its changes
@@ -127,5 +128,7 @@ private:
 
 /// The log line of a calculation that diverged or produced non-finite heads.
 inline constexpr const char* UnstableCalculationLine = "\tProcess stopped due to unstable calculation";
+/// The line that follows it in a transient step: the nodes keep the heads of the step's start.
+inline constexpr const char* HeadsOfStepStartKeptLine = "\tThe heads of the start of the time step are kept";
 
 }  // namespace aquarond

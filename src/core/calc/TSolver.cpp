@@ -257,7 +257,9 @@ TSolveResult TSolver::SolveTimeStep(double dt, double theta) {
   CopyStartHeads();
   UseTransientEquations(dt, theta);
   const TSolveResult result = Iterate();
-  if (result.Status != TSolveStatus::NonFinite) StoreHeads();
+  // A step that diverged leaves the heads of its start on the nodes, so that later stress
+  // periods and the files saved after it start from heads that mean something.
+  if (result.Status != TSolveStatus::NonFinite && result.Status != TSolveStatus::Unstable) StoreHeads();
   return result;
 }
 

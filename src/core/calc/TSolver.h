@@ -85,7 +85,8 @@ public:
   TSolveResult SolveSteady();
   /// One time step of length dt (days, not 0) with time weight theta (0 .. 1), starting from the
   /// heads on the nodes: LoadState, CopyStartHeads, the transient equations, Iterate, and
-  /// StoreHeads unless the status is NonFinite.
+  /// StoreHeads unless the status is NonFinite or Unstable (the nodes then keep the heads of the
+  /// start of the step).
   TSolveResult SolveTimeStep(double dt, double theta);
 
   // --- the steps of a solve, for callers that need them one by one ---------------------------

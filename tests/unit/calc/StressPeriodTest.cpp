@@ -164,16 +164,21 @@ TEST(StressPeriod, DivergenceAndNonFiniteHeadsAbandonThePeriod) {
     SCOPED_TRACE(row.name);
     TPeriodFixture f;
     f.model.Node(RectangleNode(6, 4, 1))->Layers[1].Q = row.discharge;
+    std::vector<double> before;
+    for (const Tnode* node : f.model.Nodes) before.push_back(node->Layers[1].H);
     const TStressPeriodResult result = f.engine->RunStressPeriod({10.0, 4, 1.0, 1.0});
     EXPECT_TRUE(result.Unstable);
     EXPECT_EQ(result.StepsRun, 1);
     EXPECT_EQ(result.Last.Status, row.status);
     EXPECT_TRUE(f.engine->RunControl().SkipStressPeriod);
     EXPECT_TRUE(f.observer.Written.empty());
-    ASSERT_EQ(f.log.Lines.size(), 3u);
+    ASSERT_EQ(f.log.Lines.size(), 4u);
     EXPECT_EQ(f.log.Lines[1], "\tProcess stopped due to unstable calculation");
-    EXPECT_EQ(f.log.Lines[2].substr(0, 12), "\t2.5 days   ");
-    for (const Tnode* node : f.model.Nodes) EXPECT_TRUE(std::isfinite(node->Layers[1].H)) << node->Number;
+    EXPECT_EQ(f.log.Lines[2], "\tThe heads of the start of the time step are kept");
+    EXPECT_EQ(f.log.Lines[3].substr(0, 12), "\t2.5 days   ");
+    std::vector<double> after;
+    for (const Tnode* node : f.model.Nodes) after.push_back(node->Layers[1].H);
+    EXPECT_EQ(after, before);
   }
 }
 

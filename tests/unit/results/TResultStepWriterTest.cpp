@@ -114,6 +114,7 @@ TEST(ResultStepWriter, ASlotOpenedBetweenPeriodsStartsAtTheNextPeriodWithTheRuns
   EXPECT_EQ(east[1].size(), 40u);
 
   // The next run sets its own width.
+  run.files.StartRun();
   run.files.Open(TResultKind::Heads, "EAST", run.File("next.hds"));
   run.engine.RunStressPeriod({5.0, 1, 1.0, 1.0});
   run.files.CloseAll();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BatchFixture.h"
+#include "files/ModelFile.h"
 #include "model/TParamLaag.h"
 #include "support/TextFile.h"
 
@@ -174,4 +175,29 @@ TEST_F(BatchFixture, PathChecksItsPrerequisitesBeforeItTracesFlowlines) {
     EXPECT_EQ(host.Events.front(), "path: " + c.dialog);
     EXPECT_EQ(std::count(host.Refreshes.begin(), host.Refreshes.end(), TViewRefresh::FlowlineLayers), 1);
   }
+}
+
+TEST_F(BatchFixture, EveryResultFileOfARunHasTheColumnsOfTheFirstAlsoAfterClear) {
+  RunBatch(Model + "OPEN-H WELL=a.hds\nTIME DAYS=1\nRUN\nCLEAR\n" + Model +
+           "OPEN-H WELL=b.hds\nTIME DAYS=1\nRUN ERROR=1e-9");  // alone, ERROR=1e-9 gives 15 columns
+  TTextReader first(dir / "a.hds");
+  TTextReader second(dir / "b.hds");
+  for (int line = 0; line < 7; ++line) {
+    first.SkipLine();
+    second.SkipLine();
+  }
+  const std::string record = first.ReadLine();
+  EXPECT_EQ(record.size(), 10u + 10u);  // the time and one head, 10 characters each
+  EXPECT_EQ(second.ReadLine().size(), record.size());
+}
+
+TEST_F(BatchFixture, FillModesOfEvalStartAtNodeOne) {
+  ReadModelFile(model, registry, dir / "small.fem");
+  for (int number : {2, 6, 10}) model.Node(number)->SetMarked(true);  // the second column
+  const std::vector<std::string> log = RunBatch("EVAL H1=5 NODES=uptomarked\nEVAL H1=7 NODES=intomarked");
+  EXPECT_EQ(Slice(log, "EVAL"),
+            (std::vector<std::string>{"EVAL", "\tH1 = 5\tNODES = uptomarked", "\tNew values assigned to 3 nodes",
+                                      "EVAL", "\tH1 = 7\tNODES = intomarked", "\tNew values assigned to 6 nodes", "",
+                                      Total}));
+  EXPECT_EQ(model.CurrentNode, 0);  // the window's current node is left as it was
 }

@@ -108,6 +108,25 @@ TEST_F(BatchFixture, HeadsThatBecomeInfiniteAreNeitherKeptNorWritten) {
   EXPECT_TRUE(heads.SeekEnd());  // only the start of the period: no step was written
 }
 
+TEST_F(BatchFixture, AStressPeriodAfterADivergedOneStartsFromTheHeadsBeforeIt) {
+  // An enormous well on a node without one makes the first period diverge; without it the
+  // second period is the same as a first period from the model's heads.
+  const std::vector<std::string> log = RunBatch(Model +
+                                                "EVAL Q1=1e20 LABEL=OBS-7\nTIME DAYS=1\nRUN\n"
+                                                "EVAL Q1=0 LABEL=OBS-7\nTIME DAYS=1\nRUN\n"
+                                                "SAVE H1=after.txt");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "\tProcess stopped due to unstable calculation"), 1);
+  const auto kept = std::find(log.begin(), log.end(), "\tThe heads of the start of the time step are kept");
+  ASSERT_NE(kept, log.end());
+  EXPECT_EQ(*(kept - 1), "\tProcess stopped due to unstable calculation");
+
+  model.Clear();
+  host = TRecordingHost{};
+  calc.reset();
+  RunBatch(Model + "TIME DAYS=1\nRUN\nSAVE H1=reference.txt");
+  EXPECT_EQ(ReadBytes(dir / "after.txt"), ReadBytes(dir / "reference.txt"));
+}
+
 TEST_F(BatchFixture, APhreaticThicknessOfZeroGivesFiniteHeads) {
   WriteBytes(dir / "hp.txt",
              "Aqua-Rond parameter file  ID=4532112345\r\n0\r\n0\r\n5\r\n5\r\n0\r\n0\r\n5\r\n5\r\n0\r\n5\r\n5\r\n5\r\n");

@@ -317,8 +317,12 @@ void TResultFiles::CloseAll() {
     if (!failure.empty()) Log("\t" + OneLine(failure));
   }
   current_ = 0;
-  width_ = 0;         // the next run's first header sets its column width
   ownerSet_ = false;  // with every file closed, the next run may come from another thread
+}
+
+void TResultFiles::StartRun() {
+  CloseAll();
+  width_ = 0;  // the run's first header sets its column width
 }
 
 void TResultFiles::ResetLayerRanges() {

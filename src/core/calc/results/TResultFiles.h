@@ -90,7 +90,8 @@ enum class TCloseStatus {
 /// is not written at all; the log says so instead.
 ///
 /// The column width W of a run is fixed by the first header written after construction or
-/// after the last CloseAll, so every file of a run has the same columns.
+/// after the last StartRun, so every file of a run has the same columns (also the files opened
+/// after CLEAR, which closes them all).
 ///
 /// Threads: from the first Open until CloseAll every call must come from the thread that made
 /// it: the thread that writes the files also closes them (a debug build asserts this). The
@@ -136,9 +137,11 @@ public:
   TCloseStatus Close(const std::string& fileName);
   /// Closes every open slot, each with "\t<file> is closed" (end of the run, CLEAR, and after a
   /// failure). Never throws: a file whose last records cannot be written out logs the message
-  /// ("\t" + message) instead, and a file that failed before is closed silently. The next
-  /// header sets the column width anew.
+  /// ("\t" + message) instead, and a file that failed before is closed silently. The column
+  /// width stays.
   void CloseAll();
+  /// Start of a batch run: CloseAll, and the next header sets the column width anew.
+  void StartRun();
   /// Aquifer ranges of every slot whose header is not yet written back to 1 .. number of
   /// aquifers (after a model was loaded).
   void ResetLayerRanges();

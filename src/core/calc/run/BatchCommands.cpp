@@ -6,9 +6,10 @@
 
 #include "calc/StressPeriodText.h"
 #include "calc/formula/EvaluateFormula.h"
+#include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
 #include "calc/run/TBatchInterpreter.h"
-#include "calc/run/TECalculate.h"
+#include "calc/run/TBatchServices.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 #include "support/NumberText.h"
@@ -20,37 +21,28 @@ namespace fs = std::filesystem;
 // --- OPEN-H, OPEN, OPEN-Q, CLOSE -----------------------------------------------------------------
 
 void TBatchInterpreter::Open(TBatchCommand command, TBatchItems& items) {
-  TResultFiles& results = calc_.Results();
+  TResultFiles& results = services_.Results();
   const TResultKind kind = command == TBatchCommand::OpenQ ? TResultKind::Fluxes : TResultKind::Heads;
-  while (!items.AtEnd() && !Stopping()) {
-    const std::optional<TBatchItem> item = items.Next();
-    if (!item) {
-      Log("\t" + items.Remark());
-      return;
-    }
+  ForEachItem(items, [&](const TBatchItem& item) {
     double value = 0.0;
-    const bool number = ParseDouble(item->Value, value);
-    if (number && (item->Key == "UPPER" || item->Key == "LOWER")) {
-      const TRangeStatus status = item->Key == "UPPER" ? results.SetUpper(value) : results.SetLower(value);
-      if (status == TRangeStatus::Corrected) calc_.Host().Beep();
-      continue;
+    const bool number = ParseDouble(item.Value, value);
+    if (number && (item.Key == "UPPER" || item.Key == "LOWER")) {
+      const TRangeStatus status = item.Key == "UPPER" ? results.SetUpper(value) : results.SetLower(value);
+      if (status == TRangeStatus::Corrected) services_.Beep();
+      return true;
     }
-    const TOpenResult opened = results.Open(kind, item->Key, PathText(FileToSave(item->Value)));
-    if (opened.Beep()) calc_.Host().Beep();
-    if (opened.Pause()) calc_.PauseRun();
-    if (opened.EndsCommand()) return;
-  }
+    const TOpenResult opened = results.Open(kind, item.Key, PathText(FileToSave(item.Value)));
+    if (opened.Beep()) services_.Beep();
+    if (opened.Pause()) services_.PauseRun();
+    return !opened.EndsCommand();
+  });
 }
 
 void TBatchInterpreter::Close(TBatchItems& items) {
-  while (!items.AtEnd() && !Stopping()) {
-    const std::optional<TBatchItem> item = items.Next();
-    if (!item) {
-      Log("\t" + items.Remark());
-      return;
-    }
-    calc_.Results().Close(PathText(FileToSave(item->Value)));
-  }
+  ForEachItem(items, [this](const TBatchItem& item) {
+    services_.Results().Close(PathText(FileToSave(item.Value)));
+    return true;
+  });
 }
 
 // --- EVAL ----------------------------------------------------------------------------------------
@@ -66,7 +58,7 @@ struct TEvalItem {
 }  // namespace
 
 void TBatchInterpreter::Eval(TBatchItems& items) {
-  TModel& model = calc_.Model();
+  TModel& model = services_.Model();
   const auto evaluate = [&](const TEvalItem& eval) {
     TFormulaContext context;
     context.ReferenceNode = 1;
@@ -78,9 +70,17 @@ void TBatchInterpreter::Eval(TBatchItems& items) {
       if (option.Key == "LABEL") context.LabelText = option.Value;
       else context.Nodes = ParseFormulaNodes(option.Value);
     }
+    // The fill modes spread from the current node, and a batch run has none: they start at
+    // node 1, the reference node of batch formulas, in the window as in the batch runner.
+    const bool fill = context.Nodes == TFormulaNodes::UpToMarked || context.Nodes == TFormulaNodes::IntoMarked;
+    const int currentNode = model.CurrentNode;
+    if (fill) model.CurrentNode = 1;
+    // A formula that fails leaves the model as it was: a data set it created for its target
+    // is removed again (the log names the failure; there are no values to keep).
     const TFormulaResult result = EvaluateFormula(model, eval.Target.Key, eval.Target.Value, context);
+    model.CurrentNode = currentNode;
     const std::optional<TParamLaag> target = ParseQuantityCode(eval.Target.Key, nullptr);
-    if (result.CreatedDataSet && target) calc_.MarkChanged(ChangeBit::OfKind(target->Kind));
+    if (result.CreatedDataSet && target) services_.MarkChanged(ChangeBit::OfKind(target->Kind));
     if (!result.Ok()) {
       Log(line + "\t" + FormulaFailureText(result.Failure));
       return;
@@ -88,28 +88,31 @@ void TBatchInterpreter::Eval(TBatchItems& items) {
     Log(line);
     Log("\tNew values assigned to " + std::to_string(result.AssignedCount) + " nodes");
     if (!target) return;
-    calc_.MarkChanged(ChangeBit::OfKind(target->Kind));
-    if (target->Kind == ParamKind::CoordX || target->Kind == ParamKind::CoordY) calc_.SetExtentChanged();
-    if (target->Kind == ParamKind::Mark) calc_.SetMarksChanged();
+    services_.MarkChanged(ChangeBit::OfKind(target->Kind));
+    if (target->Kind == ParamKind::CoordX || target->Kind == ParamKind::CoordY) services_.SetExtentChanged();
+    if (target->Kind == ParamKind::Mark) services_.SetMarksChanged();
   };
 
+  // An assignment is evaluated when the next one starts, so that its LABEL and NODES items,
+  // which follow it, are known.
   std::optional<TEvalItem> pending;
-  while (!items.AtEnd() && !Stopping()) {
-    const std::optional<TBatchItem> item = items.Next();
-    if (!item) {
-      if (pending) evaluate(*pending);
-      pending.reset();
-      Log("\t" + items.Remark());
-      return;
-    }
-    if (pending && (item->Key == "LABEL" || item->Key == "NODES")) {
-      pending->Options.push_back(*item);
-      continue;
-    }
+  const auto evaluatePending = [&] {
     if (pending) evaluate(*pending);
-    pending = TEvalItem{*item, {}};
-  }
-  if (pending && !Stopping()) evaluate(*pending);
+    pending.reset();
+  };
+  ForEachItem(
+      items,
+      [&](const TBatchItem& item) {
+        if (pending && (item.Key == "LABEL" || item.Key == "NODES")) {
+          pending->Options.push_back(item);
+          return true;
+        }
+        evaluatePending();
+        pending = TEvalItem{item, {}};
+        return true;
+      },
+      evaluatePending);
+  if (!Stopping()) evaluatePending();
 }
 
 // --- DOS -----------------------------------------------------------------------------------------
@@ -125,14 +128,14 @@ void TBatchInterpreter::Dos(const std::string& text) {
     return;
   }
   const TProgramResult result =
-      calc_.Host().RunProgram(request, calc_.Control(), [this](const std::string& line) { Log(line); });
+      services_.RunProgram(request, [this](const std::string& line) { Log(line); });
   Log(result.Ok() ? "\tOK" : "\tError");
 }
 
 // --- PATH ----------------------------------------------------------------------------------------
 
 void TBatchInterpreter::Path(TBatchItems& items, bool commandLine) {
-  if (commandLine) calc_.Synchronise([this] { calc_.Host().Refresh(TViewRefresh::FlowlineLayers); });
+  if (commandLine) services_.Refresh(TViewRefresh::FlowlineLayers);
   if (items.AtEnd()) return;
   const std::optional<TBatchItem> item = items.Next();
   items.DropRest();  // one OUT=IN item; the rest of the line is ignored
@@ -151,24 +154,23 @@ void TBatchInterpreter::Path(TBatchItems& items, bool commandLine) {
 
   std::string failure;
   std::error_code error;
-  if (!calc_.Model().HasThickness()) failure = "\tThickness unit missing";
+  if (!services_.Model().HasThickness()) failure = "\tThickness unit missing";
   else if (state_.Days == 0.0) failure = "\tTime for path calculation unknown";
   else if (!fs::is_regular_file(in, error)) failure = "\tFlowline file not found";
   if (!failure.empty()) {
     Log(failure);
-    calc_.PathErrorDialog(failure);
+    services_.PathErrorDialog(failure);
     return;
   }
   Log("\tLoading " + PathText(in) + " for use in Path.");
   Log("\tSaving path results in " + PathText(out));
   Log("\tCalculating flowlines.");
-  std::optional<std::string> errorText;
   const TPathRequest request{in, out, state_.Days / DaysPerYear};
-  calc_.Synchronise([&] { errorText = calc_.Host().ContinueFlowlines(request); });
+  const std::optional<std::string> errorText = services_.ContinueFlowlines(request);
   if (errorText) {
     const std::string line = "\tError: " + *errorText;
     Log(line);
-    calc_.PathErrorDialog(line);
+    services_.PathErrorDialog(line);
   }
 }
 

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "calc/formula/EvaluateFormula.h"
+#include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
 #include "calc/run/TBatchInterpreter.h"
-#include "calc/run/TECalculate.h"
+#include "calc/run/TBatchServices.h"
 #include "files/ModelFile.h"
 #include "files/ParameterFiles.h"
 #include "files/ProjectFile.h"
@@ -17,8 +18,9 @@
 #include "files/TPrompt.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "options/TGlobalOptions.h"
+#include "options/TCalcOptions.h"
 #include "support/Errors.h"
+#include "support/Limits.h"
 #include "support/TextFile.h"
 
 namespace aquarond {
@@ -59,12 +61,11 @@ const TQuantityCode* FindCode(const std::vector<TQuantityCode>& codes, const std
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-/// The load name of a project key ("Label 3" -> "lb3", "Drain system H1" -> "DH1", "River
-/// system C2" -> "RC2", "Evaporation system L1" -> "EL1", "Wadi-recharge system C1" -> "WC1",
-/// "Precipitation" -> "PPN"); empty for any other key.
+/// The load name of a project key ("Drain system H1" -> "DH1", "River system C2" -> "RC2",
+/// "Evaporation system L1" -> "EL1", "Wadi-recharge system C1" -> "WC1", "Precipitation" ->
+/// "PPN"); empty for any other key.
 std::string ProjectKeyCode(const std::string& key) {
   if (key == "Precipitation") return "PPN";
-  if (StartsWith(key, "Label ") && key.size() == 7) return "lb" + key.substr(6);
   struct TSystem {
     const char* Words;
     char Letter;
@@ -162,19 +163,15 @@ void TBatchInterpreter::FollowFile(const fs::path& file) {
 // --- LOAD ----------------------------------------------------------------------------------------
 
 void TBatchInterpreter::Load(TBatchItems& items) {
-  while (!items.AtEnd() && !Stopping()) {
-    const std::optional<TBatchItem> item = items.Next();
-    if (!item) {
-      Log("\t" + items.Remark());
-      return;
-    }
-    LoadItem(*item);
-  }
+  ForEachItem(items, [this](const TBatchItem& item) {
+    LoadItem(item);
+    return true;
+  });
 }
 
 void TBatchInterpreter::LoadItem(const TBatchItem& item) {
-  TModel& model = calc_.Model();
-  TCalcOptions& options = calc_.Options().CalcOptions;
+  TModel& model = services_.Model();
+  TCalcOptions& options = services_.CalcOptions();
   options.BuildQuantityCodes(model.LayerCount());
   const std::string key = item.Key == "LB" ? std::string("LB1") : item.Key;
   const TQuantityCode* code = FindCode(options.QuantityCodes, key);
@@ -194,7 +191,7 @@ void TBatchInterpreter::LoadItem(const TBatchItem& item) {
       const fs::path file = ExistingFileOr(HasFolderPart(value) ? BatchPath(value, state_.CurrentDir)
                                                                 : state_.ReadDir / value);
       if (LoadModel(file)) FollowFile(file);
-      else calc_.PauseRun();
+      else services_.PauseRun();
     } else {
       const fs::path file = FileToLoad(item.Value);
       LoadDataFile(key, file, "\t" + PathText(file) + " is loaded into " + key, {});
@@ -222,15 +219,15 @@ void TBatchInterpreter::LoadItem(const TBatchItem& item) {
     return;
   }
   Log("\tUnknown load command : " + key);
-  if (key == "ANISO") calc_.Host().Beep();
-  calc_.PauseRun();
+  if (key == "ANISO") services_.Beep();
+  services_.PauseRun();
 }
 
 void TBatchInterpreter::LoadDirectory(const std::string& value) {
   const std::optional<fs::path> folder = FindFolder(BatchPath(value, state_.CurrentDir));
   if (!folder) {
     Log("\tCannot change to directory " + value);
-    calc_.PauseRun();
+    services_.PauseRun();
     return;
   }
   if (*folder == state_.ReadDir) return;
@@ -240,47 +237,44 @@ void TBatchInterpreter::LoadDirectory(const std::string& value) {
 }
 
 bool TBatchInterpreter::RefuseWhenModelExists() {
-  if (calc_.Model().NodeCount() == 0) return false;
+  if (services_.Model().NodeCount() == 0) return false;
   const std::string line = "\tModel already exists";
   Log(line);
-  calc_.StopDialog(TStopDialogVariant::StopOnly, line);
+  services_.StopDialog(TStopDialogVariant::StopOnly, line);
   return true;
 }
 
 void TBatchInterpreter::LoadFailed(const std::exception& failure, const std::string& key, const fs::path& file) {
   if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
   else Log("\tCannot load " + key + " into " + PathText(file));
-  calc_.PauseRun();
+  services_.PauseRun();
 }
 
 bool TBatchInterpreter::LoadModel(const fs::path& file) {
-  TModel& model = calc_.Model();
+  TModel& model = services_.Model();
   std::string failure;
-  calc_.Synchronise([&] {
-    try {
-      ReadModelFile(model, calc_.Registry(), file);
-    } catch (const std::exception& error) {
-      failure = error.what();
-    }
-  });
+  try {
+    services_.ReadModel(file);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
   if (failure.empty()) {
-    calc_.AllocConnectionNumbers();
     Log("\tFem=" + PathText(file));
-    calc_.Results().ResetLayerRanges();
+    services_.Results().ResetLayerRanges();
   } else {
     Log("\t" + OneLine(failure));
     Clear();
   }
-  calc_.Options().CalcOptions.BuildQuantityCodes(model.LayerCount());
-  calc_.Synchronise([&] { calc_.Host().Refresh(TViewRefresh::ModelLoaded); });
-  calc_.UnmarkChanged(ChangeBit::Model);
+  services_.CalcOptions().BuildQuantityCodes(model.LayerCount());
+  services_.Refresh(TViewRefresh::ModelLoaded);
+  services_.UnmarkChanged(ChangeBit::Model);
   return failure.empty();
 }
 
 void TBatchInterpreter::LoadDataFile(const std::string& key, const fs::path& file, const std::string& logLine,
                                      const std::string& projectFile) {
-  TModel& model = calc_.Model();
-  TBestanden& registry = calc_.Registry();
+  TModel& model = services_.Model();
+  TBestanden& registry = services_.Registry();
   TBatchPrompt prompt;
   const std::string identity = registry.IdentityText();
   try {
@@ -307,7 +301,7 @@ void TBatchInterpreter::LoadDataFile(const std::string& key, const fs::path& fil
     }
     if (!result.Accepted) return;
     registry.Register(*registered, result.RegisterName, result.IdentityMatches);
-    calc_.MarkChanged(changed);
+    services_.MarkChanged(changed);
     if (!result.IdentityMatches) {
       Log("Warning : File " + PathText(file) + (projectFile.empty() ? "" : " in the project file " + projectFile) +
           " may be incompatible.");
@@ -320,29 +314,29 @@ void TBatchInterpreter::LoadDataFile(const std::string& key, const fs::path& fil
 
 void TBatchInterpreter::LoadQuantity(const std::string& key, int kind, int index, const fs::path& file,
                                      const std::string& logLine, const std::string& projectFile) {
-  TModel& model = calc_.Model();
-  TBestanden& registry = calc_.Registry();
+  TModel& model = services_.Model();
+  TBestanden& registry = services_.Registry();
   TBatchPrompt prompt;
   bool created = false;  // a data set created for the quantity stays, even when the read fails
   try {
     const TParameterReadResult result =
         LoadQuantityFile(model, registry, kind, index, file, true, prompt, true, created);
-    if (created) calc_.MarkChanged(ChangeBit::OfKind(kind));
+    if (created) services_.MarkChanged(ChangeBit::OfKind(kind));
     if (!result.Accepted) return;
-    calc_.MarkChanged(ChangeBit::OfKind(kind));
+    services_.MarkChanged(ChangeBit::OfKind(kind));
     if (!result.IdentityMatches && LayoutOfExtension(file) == QuantityLayout::Plain) {
       Log("Warning : File " + PathText(file) + (projectFile.empty() ? "" : " in the project file " + projectFile) +
           " may be incompatible.");
     }
     Log(logLine);
   } catch (const std::exception& failure) {
-    if (created) calc_.MarkChanged(ChangeBit::OfKind(kind));
+    if (created) services_.MarkChanged(ChangeBit::OfKind(kind));
     LoadFailed(failure, key, file);
   }
 }
 
 void TBatchInterpreter::LoadPhreaticThickness(const std::string& value) {
-  TModel& model = calc_.Model();
+  TModel& model = services_.Model();
   if (!model.HasThickness()) {
     Log("\tThickness system is not loaded");
     return;
@@ -351,15 +345,15 @@ void TBatchInterpreter::LoadPhreaticThickness(const std::string& value) {
   TBatchPrompt prompt;
   try {
     const TParameterReadResult result = ImportQuantity(model, ParamKind::AquiferThickness, 1, file, true,
-                                                       calc_.Registry().IdentityText(), prompt, true);
+                                                       services_.Registry().IdentityText(), prompt, true);
     if (!result.Accepted) return;
   } catch (const std::exception& failure) {
     LoadFailed(failure, "HP", file);
     return;
   }
   Log("\tPhreatic thickness is loaded");
-  calc_.Engine().Phreatic().SwitchOn(model);
-  calc_.MarkChanged(ChangeBit::Thickness);
+  services_.Phreatic().SwitchOn(model);
+  services_.MarkChanged(ChangeBit::Thickness);
 }
 
 void TBatchInterpreter::LoadProject(const std::string& value) {
@@ -371,7 +365,7 @@ void TBatchInterpreter::LoadProject(const std::string& value) {
   std::error_code error;
   if (!fs::is_regular_file(project, error)) {
     Log("\tProject file not found.");
-    calc_.PauseRun();
+    services_.PauseRun();
     return;
   }
   std::vector<std::string> lines;
@@ -402,7 +396,7 @@ void TBatchInterpreter::LoadProject(const std::string& value) {
       if (modelLoaded) continue;
       modelLoaded = LoadModel(file);
       if (!modelLoaded) {
-        calc_.PauseRun();
+        services_.PauseRun();
         return;
       }
       continue;
@@ -411,6 +405,13 @@ void TBatchInterpreter::LoadProject(const std::string& value) {
     if (key == "Thickness" || key == "Anisotropy" || key == "Storativity" || key == "Xtra") {
       const std::string tag = key == "Thickness" ? "THI" : key == "Anisotropy" ? "ANI" : key == "Storativity" ? "STO" : "XTR";
       LoadDataFile(key, file, "\t" + tag + "=" + fileText, projectText);
+      continue;
+    }
+    if (StartsWith(key, "Label") && services_.Model().LabelSetCount() < MaxLabelSets) {
+      // As when the window opens a project: every label file becomes the next label set.
+      const int set = services_.Model().LabelSetCount() + 1;
+      const std::string code = "lb" + std::to_string(set);
+      LoadQuantity(code, ParamKind::Label, set, file, "\t" + code + "=" + fileText, projectText);
       continue;
     }
     const std::string code = ProjectKeyCode(key);
@@ -427,21 +428,17 @@ void TBatchInterpreter::LoadProject(const std::string& value) {
 // --- SAVE ----------------------------------------------------------------------------------------
 
 void TBatchInterpreter::Save(TBatchItems& items) {
-  TNegativeThicknessScope thickness(calc_.Model());
-  while (!items.AtEnd() && !Stopping()) {
-    const std::optional<TBatchItem> item = items.Next();
-    if (!item) {
-      Log("\t" + items.Remark());
-      return;
-    }
-    SaveItem(*item);
-  }
+  TNegativeThicknessScope thickness(services_.Model());
+  ForEachItem(items, [this](const TBatchItem& item) {
+    SaveItem(item);
+    return true;
+  });
 }
 
 void TBatchInterpreter::SaveItem(const TBatchItem& item) {
-  TModel& model = calc_.Model();
-  TBestanden& registry = calc_.Registry();
-  TCalcOptions& options = calc_.Options().CalcOptions;
+  TModel& model = services_.Model();
+  TBestanden& registry = services_.Registry();
+  TCalcOptions& options = services_.CalcOptions();
   options.BuildQuantityCodes(model.LayerCount());
   const std::string& key = item.Key;
   const TQuantityCode* code = FindCode(options.QuantityCodes, key);
@@ -450,7 +447,7 @@ void TBatchInterpreter::SaveItem(const TBatchItem& item) {
     const std::optional<fs::path> folder = FindFolder(BatchPath(item.Value, state_.CurrentDir));
     if (!folder) {
       Log("\tCannot find directory " + item.Value);
-      calc_.PauseRun();
+      services_.PauseRun();
       return;
     }
     state_.CurrentDir = *folder;
@@ -499,7 +496,7 @@ void TBatchInterpreter::SaveItem(const TBatchItem& item) {
     }
     if (!quantity) {
       Log("\tUnknown save command : " + key);
-      calc_.PauseRun();
+      services_.PauseRun();
       return;
     }
     file = FileToSave(item.Value);
@@ -507,29 +504,29 @@ void TBatchInterpreter::SaveItem(const TBatchItem& item) {
   } catch (const std::exception& failure) {
     if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
     else Log("\tCannot save " + key + " as " + PathText(file));
-    calc_.PauseRun();
+    services_.PauseRun();
   }
 }
 
 void TBatchInterpreter::SaveQuantity(const std::string& key, int kind, int index, const fs::path& file) {
-  TModel& model = calc_.Model();
+  TModel& model = services_.Model();
   const TParamLaag quantity{static_cast<std::uint8_t>(kind), index};
   if (model.NodeCount() == 0 || !FormulaTargetExists(model, quantity)) throw TDataError("no such quantity");
-  SaveQuantityFile(model, kind, index, file, calc_.Registry().IdentityText(), ',');
+  SaveQuantityFile(model, kind, index, file, services_.Registry().IdentityText(), ',');
   if (key == "TP") Log("\tPhreatic thickness is saved as " + PathText(file));
   else Log("\t" + key + " is saved as " + PathText(file));
 }
 
 void TBatchInterpreter::SaveProject(const std::string& value) {
-  TModel& model = calc_.Model();
-  TBestanden& registry = calc_.Registry();
+  TModel& model = services_.Model();
+  TBestanden& registry = services_.Registry();
   const fs::path project = FileToSaveAs(value, ".fpr");
   Log("\tSaving " + PathText(project));
   SetWriteDir(project.parent_path());
   state_.WriteName = project.stem().string();
 
   TBatchPrompt prompt;
-  TEFileInOut io(model, registry, calc_.Options().CalcOptions, prompt);
+  TEFileInOut io(model, registry, services_.CalcOptions(), prompt);
   const std::vector<TCustomfile*> files = registry.InUseList();
   for (TCustomfile* file : files) {
     if (file->Kind == TFileKind::Batch) continue;  // the running batch file is not rewritten
@@ -542,7 +539,7 @@ void TBatchInterpreter::SaveProject(const std::string& value) {
       file->FileName = oldName;
       if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
       else Log("\tCannot save " + file->Title + " as " + PathText(name));
-      calc_.PauseRun();
+      services_.PauseRun();
       if (Stopping()) return;
     }
   }
@@ -551,22 +548,19 @@ void TBatchInterpreter::SaveProject(const std::string& value) {
   } catch (const std::exception& failure) {
     if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
     else Log("\tCannot save FPR as " + PathText(project));
-    calc_.PauseRun();
+    services_.PauseRun();
   }
 }
 
 // --- CLEAR ---------------------------------------------------------------------------------------
 
 void TBatchInterpreter::Clear() {
-  TModel& model = calc_.Model();
-  calc_.Results().CloseAll();
-  calc_.Synchronise([&] {
-    model.Clear();
-    calc_.Host().Refresh(TViewRefresh::ModelCleared);  // the views see the model as it now is
-  });
-  calc_.Engine().Phreatic().Disable(model, nullptr);
-  calc_.Options().CalcOptions.BuildQuantityCodes(model.LayerCount());
-  calc_.MarkChanged(ChangeBit::All);
+  TModel& model = services_.Model();
+  services_.Results().CloseAll();
+  services_.ClearModel();
+  services_.Phreatic().Disable(model, nullptr);
+  services_.CalcOptions().BuildQuantityCodes(model.LayerCount());
+  services_.MarkChanged(ChangeBit::All);
 }
 
 }  // namespace aquarond

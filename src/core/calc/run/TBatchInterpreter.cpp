@@ -4,12 +4,13 @@
 #include <system_error>
 
 #include "calc/StressPeriodText.h"
+#include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
-#include "calc/run/TECalculate.h"
+#include "calc/run/TBatchServices.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "options/TGlobalOptions.h"
+#include "options/TCalcOptions.h"
 #include "support/NumberText.h"
 #include "support/Rounding.h"
 
@@ -22,34 +23,22 @@ namespace {
 /// Reals of the settings listing: general format, 7 significant digits.
 std::string General7(double value) { return FormatGeneral(value, 7); }
 
-/// Sets a flag for the lifetime of the object.
-class TFlagScope {
- public:
-  explicit TFlagScope(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
-  ~TFlagScope() { flag_ = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  std::atomic<bool>& flag_;
-};
-
 }  // namespace
 
-TBatchInterpreter::TBatchInterpreter(TECalculate& calc) : calc_(calc) {
+TBatchInterpreter::TBatchInterpreter(TBatchServices& services) : services_(services) {
   std::error_code error;
   state_.CurrentDir = fs::current_path(error);
 }
 
-void TBatchInterpreter::Log(const std::string& line) { calc_.Log().WriteLine(line); }
+void TBatchInterpreter::Log(const std::string& line) { services_.Log().WriteLine(line); }
 
 bool TBatchInterpreter::Stopping() const {
-  const TRunControl& control = calc_.control_;
+  const TRunControl& control = services_.Control();
   return control.StopProcess || control.Terminated();
 }
 
 void TBatchInterpreter::ResetForRun() {
-  const TBestanden& registry = calc_.Registry();
+  const TBestanden& registry = services_.Registry();
   fs::path projectDir = registry.ProjectFile().IsUntitled() ? fs::path() : fs::path(registry.ProjectDir());
   if (projectDir.empty()) projectDir = state_.CurrentDir;
   const std::string projectName = registry.ProjectFile().IsUntitled() ? std::string() : registry.ProjectBaseName();
@@ -65,14 +54,14 @@ void TBatchInterpreter::ResetForRun() {
   Log("\tReading from " + FolderText(state_.ReadDir));
   Log("\tWriting to " + FolderText(state_.WriteDir));
 
-  calc_.control_.ClearRequests();
-  calc_.Results().CloseAll();
-  calc_.Results().ResetLayerRanges();
-  calc_.Engine().CurrentTime = 0.0;
+  services_.Control().ClearRequests();
+  services_.Results().StartRun();
+  services_.Results().ResetLayerRanges();
+  services_.SetModelTime(0.0);
 }
 
 void TBatchInterpreter::RunBatch(const std::string& batchText) {
-  const double start = calc_.Now();
+  const double start = services_.Now();
   ResetForRun();
   if (batchText.find_first_not_of(" \t\r\n") == std::string::npos) {
     Log("No commands");
@@ -88,9 +77,9 @@ void TBatchInterpreter::RunBatch(const std::string& batchText) {
     begin = end + 1;
   }
   if (state_.PendingRun && !Stopping()) RunPendingStressPeriod();
-  calc_.Results().CloseAll();
+  services_.Results().CloseAll();
   Log("");
-  Log("\tTotal running time : " + FormatFixed(calc_.Now() - start, 2) + " seconds");
+  Log("\tTotal running time : " + FormatFixed(services_.Now() - start, 2) + " seconds");
 }
 
 void TBatchInterpreter::ExecuteLine(const std::string& rawLine) {
@@ -131,15 +120,28 @@ void TBatchInterpreter::Execute(TBatchCommand command, const std::string& text, 
     case TBatchCommand::Clear: Clear(); return;
     case TBatchCommand::Dos: Dos(text); return;
     case TBatchCommand::End:
-      calc_.Host().Beep();
+      services_.Beep();
       state_.Ended = true;
       return;
     case TBatchCommand::Veluwe: Veluwe(text); return;
     case TBatchCommand::Exit:
       state_.Ended = true;
-      calc_.SetExitRequested();
+      services_.SetExitRequested();
       return;
     case TBatchCommand::Eval: Eval(items); return;
+  }
+}
+
+void TBatchInterpreter::ForEachItem(TBatchItems& items, const std::function<bool(const TBatchItem&)>& body,
+                                    const std::function<void()>& beforeRemark) {
+  while (!items.AtEnd() && !Stopping()) {
+    const std::optional<TBatchItem> item = items.Next();
+    if (!item) {
+      if (beforeRemark) beforeRemark();
+      Log("\t" + items.Remark());
+      return;
+    }
+    if (!body(*item)) return;
   }
 }
 
@@ -150,7 +152,7 @@ void TBatchInterpreter::Help(const std::string& text, bool commandLine) {
     Log(ItemText(text));
     return;
   }
-  const TSolverSettings& settings = calc_.Engine().Settings;
+  const TSolverSettings& settings = services_.Settings();
   Log("DIR : LOAD = " + FolderText(state_.ReadDir));
   Log("      SAVE = " + FolderText(state_.WriteDir));
   Log("FILE: LOAD = " + state_.ReadName);
@@ -169,23 +171,18 @@ void TBatchInterpreter::Help(const std::string& text, bool commandLine) {
 // --- TIME ----------------------------------------------------------------------------------------
 
 void TBatchInterpreter::Time(TBatchItems& items) {
-  while (!items.AtEnd() && !Stopping()) {
-    const std::optional<TBatchItem> item = items.Next();
-    if (!item) {
-      Log("\t" + items.Remark());
-      return;
-    }
-    const std::string& key = item->Key;
+  ForEachItem(items, [this](const TBatchItem& item) {
+    const std::string& key = item.Key;
     const bool known = std::find(TCalcOptions::TimeWords.begin(), TCalcOptions::TimeWords.end(), key) !=
                        TCalcOptions::TimeWords.end();
     if (!known) {
       Log("\tUnknown Time command");
-      return;
+      return false;
     }
     double value = 0.0;
-    if (!ParseDouble(item->Value, value)) {
+    if (!ParseDouble(item.Value, value)) {
       Log("\tIllegal value");
-      return;
+      return false;
     }
     // Values outside their range are ignored without a word.
     if (key == "DAYS") {
@@ -199,38 +196,34 @@ void TBatchInterpreter::Time(TBatchItems& items) {
     } else if (key == "FACTOR") {
       if (value > 0.0 && value <= 2.0) state_.Factor = value;
     } else if (key == "SETMINUTES") {
-      calc_.Engine().CurrentTime = value / 1440.0;
+      services_.SetModelTime(value / 1440.0);
     } else if (key == "SETDAYS") {
-      calc_.Engine().CurrentTime = value;
+      services_.SetModelTime(value);
     } else if (key == "SETYEARS") {
-      calc_.Engine().CurrentTime = value * DaysPerYear;
+      services_.SetModelTime(value * DaysPerYear);
     }
-    Log("\t" + key + "=" + item->Value);
-  }
+    Log("\t" + key + "=" + item.Value);
+    return true;
+  });
 }
 
 // --- RUN -----------------------------------------------------------------------------------------
 
 void TBatchInterpreter::RunItems(TBatchItems& items) {
-  TSolverSettings& settings = calc_.Engine().Settings;
-  while (!items.AtEnd() && !Stopping()) {
-    const std::optional<TBatchItem> item = items.Next();
-    if (!item) {
-      Log("\t" + items.Remark());
-      return;
-    }
-    const std::string& key = item->Key;
-    Log("\t" + key + "=" + item->Value);
+  TSolverSettings& settings = services_.Settings();
+  ForEachItem(items, [&](const TBatchItem& item) {
+    const std::string& key = item.Key;
+    Log("\t" + key + "=" + item.Value);
     const bool known = std::find(TCalcOptions::IterationWords.begin(), TCalcOptions::IterationWords.end(), key) !=
                        TCalcOptions::IterationWords.end();
     if (!known) {
       Log("\tUnknown Run command");
-      return;
+      return false;
     }
     double value = 0.0;
-    if (!ParseDouble(item->Value, value)) {
+    if (!ParseDouble(item.Value, value)) {
       Log("\tIllegal value");
-      return;
+      return false;
     }
     if (key == "OMEGA") {
       if (value >= 0.0 && value <= 1.0) state_.Omega = value;
@@ -240,12 +233,12 @@ void TBatchInterpreter::RunItems(TBatchItems& items) {
     } else if (key == "ERROR") {
       if (value > 0.0) {
         settings.ERROR = value;
-        calc_.Options().CalcOptions.ERROR = value;  // outlives the run: it also sets the head format
+        services_.CalcOptions().ERROR = value;  // outlives the run: it also sets the head format
       }
     } else if (key == "M3ERROR") {
       if (value >= 0.0) {
         settings.M3ERROR = value;
-        calc_.Host().ShowBalanceColumn(value > 0.0);
+        services_.ShowBalanceColumn(value > 0.0);
       }
     } else if (key == "ITMAX") {
       if (value > 0.0 && value < 30000.0) {
@@ -258,21 +251,22 @@ void TBatchInterpreter::RunItems(TBatchItems& items) {
         settings.ITMAX = std::max(settings.ITMAX, settings.ITMIN);
       }
     } else if (key == "PHREAT") {
-      calc_.Engine().Phreatic().Request(calc_.Model(), value, &calc_.Log());
+      services_.Phreatic().Request(services_.Model(), value, &services_.Log());
     }
-  }
+    return true;
+  });
 }
 
 // --- stress period -------------------------------------------------------------------------------
 
 void TBatchInterpreter::RunPendingStressPeriod() {
   state_.PendingRun = false;
-  calc_.control_.SkipStressPeriod = false;
-  TModel& model = calc_.Model();
+  services_.Control().SkipStressPeriod = false;
+  TModel& model = services_.Model();
   if (!model.HasStorativity() || state_.Days == 0.0) {
     const std::string line = !model.HasStorativity() ? "\tStorage parameters missing" : "\tNo stress period specified";
     Log(line);
-    calc_.StopDialog(TStopDialogVariant::SkipPeriodOrStop, line);
+    services_.StopDialog(TStopDialogVariant::SkipPeriodOrStop, line);
     return;
   }
   ++stressPeriods_;
@@ -280,16 +274,13 @@ void TBatchInterpreter::RunPendingStressPeriod() {
   const std::string aquifers = model.LayerCount() >= 2 ? std::to_string(model.LayerCount()) + " aquifers   " : "";
   Log("\t" + aquifers + std::to_string(model.NodeCount()) + " nodes   " + std::to_string(model.ElementCount) +
       " elements");
-  const double start = calc_.Now();
-  {
-    TFlagScope inPeriod(calc_.inStressPeriod_);
-    calc_.Engine().RunStressPeriod(TStressPeriod{state_.Days, state_.Steps, state_.Factor, state_.Omega});
-  }
+  const double start = services_.Now();
+  services_.RunStressPeriod(TStressPeriod{state_.Days, state_.Steps, state_.Factor, state_.Omega});
   state_.Days = 0.0;
   state_.Steps = 1;
   model.MarkModified(ParamKind::Head, 1);
-  if (calc_.Engine().Phreatic().Enabled()) model.MarkModified(ParamKind::AquiferThickness, 1);
-  Log("\t" + calc_.RunningTimeText(start));
+  if (services_.Phreatic().Enabled()) model.MarkModified(ParamKind::AquiferThickness, 1);
+  Log("\tRunning time : " + FormatFixed(services_.Now() - start, 2) + " seconds");
 }
 
 // --- DRAW, VELUWE --------------------------------------------------------------------------------
@@ -305,7 +296,7 @@ void TBatchInterpreter::Draw(const std::string& text) {
 
 void TBatchInterpreter::Veluwe(const std::string& text) {
   const bool off = UpperAscii(TrimBlanks(ItemText(text))) == "OFF";
-  calc_.Model().ModelOption = !off;
+  services_.Model().ModelOption = !off;
   Log(off ? "\toption is disabled" : "\toption is enabled");
 }
 

@@ -3,6 +3,7 @@
 /// TIME, RUN, OPEN-H, SAVE, EVAL, DOS, ...), logging what it does.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,7 @@
 
 namespace aquarond {
 
-class TECalculate;
+class TBatchServices;
 
 /// Command indices of the batch language (positions in TCalcOptions::CommandWords).
 enum class TBatchCommand {
@@ -54,13 +55,13 @@ struct TBatchState {
   bool Ended = false;                ///< END, EXIT or a stop ended the reading
 };
 
-/// Interprets the batch text of the calculation options for one TECalculate, which owns it and
-/// whose log, host, engine, result files and request flags it uses. One object serves every run
-/// of its calculation; the stress-period counter runs on over the runs.
+/// Interprets a batch text with the services of one calculation (TBatchServices): its log,
+/// model, result files, request flags and the program around the run. One object serves every
+/// run of its calculation; the stress-period counter runs on over the runs.
 class TBatchInterpreter {
  public:
-  /// The interpreter of calc (not owned).
-  explicit TBatchInterpreter(TECalculate& calc);
+  /// The interpreter of a calculation's services (not owned).
+  explicit TBatchInterpreter(TBatchServices& services);
 
   /// A transient run: sets the state for the start of a run (folders and names of the project,
   /// logged as "\tReading from " and "\tWriting to "), reads every line, calculates a pending
@@ -124,6 +125,11 @@ class TBatchInterpreter {
   void SetWriteDir(const std::filesystem::path& folder);
 
   // --- helpers -------------------------------------------------------------------------------
+  /// Runs body on each item of a command's items, in order, until the items end, the batch
+  /// process stops or body answers false (the rest of the line is left). A malformed item ends
+  /// the command: beforeRemark runs (when given), then the item's remark is logged.
+  void ForEachItem(TBatchItems& items, const std::function<bool(const TBatchItem&)>& body,
+                   const std::function<void()>& beforeRemark = {});
   void Log(const std::string& line);
   /// The file a VALUE names for loading (case-insensitive fallback) or saving.
   std::filesystem::path FileToLoad(const std::string& value) const;
@@ -133,7 +139,7 @@ class TBatchInterpreter {
   bool Stopping() const;
   void ResetForRun();
 
-  TECalculate& calc_;
+  TBatchServices& services_;
   TBatchState state_;
   int stressPeriods_ = 0;
 };

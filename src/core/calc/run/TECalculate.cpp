@@ -5,6 +5,7 @@
 
 #include "calc/StressPeriodText.h"
 #include "calc/run/TBatchInterpreter.h"
+#include "files/ModelFile.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
@@ -54,6 +55,18 @@ class TDrawObserver : public TStepObserver {
   TECalculate& calc_;
 };
 
+/// Sets a flag for the lifetime of the object.
+class TFlagScope {
+ public:
+  explicit TFlagScope(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  std::atomic<bool>& flag_;
+};
+
 /// The message of a failure as one log line: line breaks become blanks.
 std::string OneLine(std::string text) {
   for (char& c : text) {
@@ -72,7 +85,7 @@ TECalculate::TECalculate(TModel& model, TBestanden& registry, TGlobalOptions& op
       log_(host),
       engine_(model),
       results_(model, &log_),
-      interpreter_(std::make_unique<TBatchInterpreter>(*this)),
+      interpreter_(std::make_unique<TBatchInterpreter>(static_cast<TBatchServices&>(*this))),
       drawObserver_(std::make_unique<TDrawObserver>(*this)) {
   stepWriter_ = std::make_unique<TResultStepWriter>(results_, engine_, drawObserver_.get());
   engine_.SetLog(&log_);
@@ -224,6 +237,40 @@ void TECalculate::Synchronise(const std::function<void()>& call) {
     }
   });
   if (failure) std::rethrow_exception(failure);
+}
+
+TCalcOptions& TECalculate::CalcOptions() { return options_.CalcOptions; }
+
+void TECalculate::ReadModel(const std::filesystem::path& file) {
+  Synchronise([&] { ReadModelFile(model_, registry_, file); });
+  AllocConnectionNumbers();
+}
+
+void TECalculate::ClearModel() {
+  Synchronise([this] {
+    model_.Clear();
+    host_.Refresh(TViewRefresh::ModelCleared);  // the views see the model as it now is
+  });
+}
+
+void TECalculate::Refresh(TViewRefresh what) {
+  Synchronise([this, what] { host_.Refresh(what); });
+}
+
+TStressPeriodResult TECalculate::RunStressPeriod(const TStressPeriod& period) {
+  TFlagScope inPeriod(inStressPeriod_);
+  return engine_.RunStressPeriod(period);
+}
+
+TProgramResult TECalculate::RunProgram(const TProgramRequest& request,
+                                       const std::function<void(const std::string&)>& output) {
+  return host_.RunProgram(request, control_, output);
+}
+
+std::optional<std::string> TECalculate::ContinueFlowlines(const TPathRequest& request) {
+  std::optional<std::string> errorText;
+  Synchronise([&] { errorText = host_.ContinueFlowlines(request); });
+  return errorText;
 }
 
 void TECalculate::PauseRun() {

@@ -14,6 +14,7 @@
 #include "calc/TRunControl.h"
 #include "calc/results/TResultFiles.h"
 #include "calc/results/TResultStepWriter.h"
+#include "calc/run/TBatchServices.h"
 #include "calc/run/TCalcHost.h"
 #include "calc/run/TCalcLog.h"
 
@@ -23,25 +24,6 @@ class TBatchInterpreter;
 class TBestanden;
 class TGlobalOptions;
 class TModel;
-
-/// Bits of the change mask: what the main window refreshes after a calculation.
-namespace ChangeBit {
-inline constexpr unsigned Model = 1u << 0;          ///< model reloaded or cleared
-inline constexpr unsigned Thickness = 1u << 1;      ///< thickness data
-inline constexpr unsigned Anisotropy = 1u << 2;     ///< anisotropy data
-inline constexpr unsigned Storativity = 1u << 3;    ///< storativity data
-inline constexpr unsigned Xtra = 1u << 4;           ///< extra registers
-inline constexpr unsigned Precipitation = 1u << 5;  ///< precipitation
-inline constexpr unsigned Labels = 1u << 6;         ///< label sets
-inline constexpr unsigned Drains = 1u << 7;         ///< drain systems
-inline constexpr unsigned Rivers = 1u << 8;         ///< river systems
-inline constexpr unsigned Evaporation = 1u << 9;    ///< evaporation
-inline constexpr unsigned Wadi = 1u << 10;          ///< wadi recharge
-inline constexpr unsigned All = (1u << 11) - 1;     ///< every view
-/// The bit of the data set that holds the quantity of parameter kind `kind`; 0 for the kinds of
-/// the model file.
-unsigned OfKind(int kind);
-}  // namespace ChangeBit
 
 /// How a run ended.
 enum class TRunOutcome {
@@ -69,8 +51,9 @@ enum class TRunOutcome {
 ///
 /// The model, registry, options and host are referred to, not owned, and must outlive it. While
 /// it runs, the model is touched by the calculating thread only (the window is modal); calls
-/// that belong to the user-interface thread go through the host's RunOnUiThread.
-class TECalculate {
+/// that belong to the user-interface thread go through the host's RunOnUiThread. It provides
+/// its interpreter with the batch services (TBatchServices) and nothing more.
+class TECalculate final : private TBatchServices {
  public:
   TECalculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TCalcHost& host);
   ~TECalculate();
@@ -129,46 +112,54 @@ class TECalculate {
   /// True when EVAL changed marks: the map is redrawn.
   bool MarksChanged() const { return marksChanged_; }
 
-  TRunControl& Control() { return control_; }        ///< the request flags
-  TCalcLog& Log() { return log_; }                   ///< the log
-  TCalcEngine& Engine() { return engine_; }          ///< the engine (settings, time, phreatic state)
-  TResultFiles& Results() { return results_; }       ///< the result slots
+  TRunControl& Control() override { return control_; }  ///< the request flags
+  TCalcLog& Log() override { return log_; }              ///< the log
+  TCalcEngine& Engine() { return engine_; }              ///< the engine (settings, time, phreatic state)
+  TResultFiles& Results() override { return results_; }  ///< the result slots
   TBatchInterpreter& Interpreter() { return *interpreter_; }  ///< the batch interpreter and its state
-  TModel& Model() { return model_; }                 ///< the model
-  TBestanden& Registry() { return registry_; }       ///< the model's files
-  TGlobalOptions& Options() { return options_; }     ///< the program settings
-  TCalcHost& Host() { return host_; }                ///< the host
+  TModel& Model() override { return model_; }            ///< the model
+  TBestanden& Registry() override { return registry_; }  ///< the model's files
+  TGlobalOptions& Options() { return options_; }         ///< the program settings
+  TCalcHost& Host() { return host_; }                    ///< the host
 
-  // --- used by the batch commands ------------------------------------------------------------
   /// Runs call on the user-interface thread and waits for it; nothing once termination was
   /// requested. An exception of call is passed on to the caller.
   void Synchronise(const std::function<void()>& call);
-  /// A batch command failed: raise Pause, tell the host and wait until the pause is released.
-  void PauseRun();
-  /// Shows the stop dialog for the log line just written and applies the answer.
-  void StopDialog(TStopDialogVariant variant, const std::string& logLine);
-  /// Shows the PATH error dialog for the log line just written and applies the answer: skip
-  /// raises SkipTimeStep and logs "\tCalculation skipped", stop raises StopProcess and logs
-  /// "\tProcces stopped".
-  void PathErrorDialog(const std::string& logLine);
-  /// Adds bits to the change mask.
-  void MarkChanged(unsigned bits) { changeMask_ |= bits; }
-  /// Clears bits of the change mask.
-  void UnmarkChanged(unsigned bits) { changeMask_ &= ~bits; }
-  /// EXIT was read.
-  void SetExitRequested() { exitRequested_ = true; }
-  /// EVAL changed coordinates.
-  void SetExtentChanged() { extentChanged_ = true; }
-  /// EVAL changed marks.
-  void SetMarksChanged() { marksChanged_ = true; }
   /// Seconds since an arbitrary fixed start (Clock, or a steady clock).
-  double Now() const;
-  /// "Running time : " + seconds since start (2 decimals) + " seconds".
-  std::string RunningTimeText(double start) const;
+  double Now() const override;
   /// Gives every node a fresh connection-number array (after a model was loaded).
   void AllocConnectionNumbers();
 
  private:
+  // --- the batch services of the interpreter -------------------------------------------------
+  TCalcOptions& CalcOptions() override;
+  TSolverSettings& Settings() override { return engine_.Settings; }
+  TPhreaticTopAquifer& Phreatic() override { return engine_.Phreatic(); }
+  void SetModelTime(double days) override { engine_.CurrentTime = days; }
+  void ReadModel(const std::filesystem::path& file) override;
+  void ClearModel() override;
+  void Refresh(TViewRefresh what) override;
+  TStressPeriodResult RunStressPeriod(const TStressPeriod& period) override;
+  TProgramResult RunProgram(const TProgramRequest& request,
+                            const std::function<void(const std::string&)>& output) override;
+  std::optional<std::string> ContinueFlowlines(const TPathRequest& request) override;
+  void Beep() override { host_.Beep(); }
+  void ShowBalanceColumn(bool shown) override { host_.ShowBalanceColumn(shown); }
+  void PauseRun() override;
+  void StopDialog(TStopDialogVariant variant, const std::string& logLine) override;
+  /// Shows the PATH error dialog for the log line just written and applies the answer: skip
+  /// raises SkipTimeStep and logs "\tCalculation skipped", stop raises StopProcess and logs
+  /// "\tProcces stopped".
+  void PathErrorDialog(const std::string& logLine) override;
+  void MarkChanged(unsigned bits) override { changeMask_ |= bits; }
+  void UnmarkChanged(unsigned bits) override { changeMask_ &= ~bits; }
+  void SetExitRequested() override { exitRequested_ = true; }
+  void SetExtentChanged() override { extentChanged_ = true; }
+  void SetMarksChanged() override { marksChanged_ = true; }
+
+  /// "Running time : " + seconds since start (2 decimals) + " seconds".
+  std::string RunningTimeText(double start) const;
+
   TRunOutcome RunSteady();
   TRunOutcome RunTransient();
 
@@ -196,8 +187,6 @@ class TECalculate {
   std::mutex runMutex_;
   std::condition_variable runWake_;
   bool runRequested_ = false;
-
-  friend class TBatchInterpreter;
 };
 
 }  // namespace aquarond
