@@ -49,6 +49,18 @@ void Strip(TModel& model, double t) {
   }
 }
 
+/// The strip with both ends fixed at 2 m under recharge p (m/d), solved to ERROR.
+void SolveRechargeStrip(TModel& model, double t, double p) {
+  Strip(model, t);
+  for (Tnode* node : model.Nodes)
+    if (node->IsFixed(1)) node->Layers[1].H = 2.0;
+  model.TopSystem.CreatePrecipitation(model.NodeCount());
+  for (const Tnode* node : model.Nodes) model.TopSystem.SetTop(node->Number, 0, p, ParamKind::Precipitation);
+  TCalcEngine engine(model);
+  engine.Settings.ERROR = Error;
+  ASSERT_EQ(engine.RunSteady().Status, TSolveStatus::Converged);
+}
+
 }  // namespace
 
 TEST(FlowVectorVerification, UniformFlowStripGivesTheDarcyFlux) {
@@ -101,14 +113,7 @@ TEST(FlowVectorVerification, RechargeBetweenTwoHeads) {
   // whose mean is exact for a parabola; the fixed end nodes have triangles on one side only.
   constexpr double p = 0.01, t = 100.0, length = 200.0;
   TModel model;
-  Strip(model, t);
-  for (Tnode* node : model.Nodes)
-    if (node->IsFixed(1)) node->Layers[1].H = 2.0;
-  model.TopSystem.CreatePrecipitation(model.NodeCount());
-  for (const Tnode* node : model.Nodes) model.TopSystem.SetTop(node->Number, 0, p, ParamKind::Precipitation);
-  TCalcEngine engine(model);
-  engine.Settings.ERROR = Error;
-  ASSERT_EQ(engine.RunSteady().Status, TSolveStatus::Converged);
+  ASSERT_NO_FATAL_FAILURE(SolveRechargeStrip(model, t, p));
   for (Tnode* node : model.Nodes) {
     if (node->IsFixed(1)) continue;
     SCOPED_TRACE(node->Number);
@@ -126,14 +131,7 @@ TEST(FlowVectorVerification, FormulaFlowFunctionsOfRechargeBetweenTwoHeads) {
   // m3/d, so 1e-3 m3/d covers the three nodes of an end.
   constexpr double p = 0.01, t = 100.0, length = 200.0, width = 20.0;
   TModel model;
-  Strip(model, t);
-  for (Tnode* node : model.Nodes)
-    if (node->IsFixed(1)) node->Layers[1].H = 2.0;
-  model.TopSystem.CreatePrecipitation(model.NodeCount());
-  for (const Tnode* node : model.Nodes) model.TopSystem.SetTop(node->Number, 0, p, ParamKind::Precipitation);
-  TCalcEngine engine(model);
-  engine.Settings.ERROR = Error;
-  ASSERT_EQ(engine.RunSteady().Status, TSolveStatus::Converged);
+  ASSERT_NO_FATAL_FAILURE(SolveRechargeStrip(model, t, p));
 
   TFormulaContext batch;  // as the batch command EVAL runs them
   batch.CreateDataSet = true;

@@ -40,9 +40,10 @@ inline constexpr int DriveNotReady = 152;
 std::string FileErrorText(int code, const std::string& fileName);
 
 /// The input/output error code of an operating-system failure: no such file or folder (also a
-/// plain file where the path needs a folder) 2, a name too long or not valid 3, too many open files 4, no permission (also a folder where a
-/// file was expected, a busy file) 5, no space left or file too large 101, a read-only file
-/// system 150, no such device 152. Nothing for other failures and for no failure.
+/// plain file where the path needs a folder) 2, a name too long or not valid 3, too many open
+/// files 4, no permission (also a folder where a file was expected, a busy file) 5, no space
+/// left or file too large 101, a read-only file system 150, no such device 152. Nothing for
+/// other failures and for no failure.
 std::optional<int> FileErrorCodeOf(const std::error_code& error);
 
 /// FileErrorText of the failure's code, or, for a failure without one, the system's text of
