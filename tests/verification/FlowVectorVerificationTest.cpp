@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "CalcModels.h"
 #include "calc/TCalcEngine.h"
 #include "calc/balance/FlowVector.h"
 #include "calc/balance/TWaterBalance.h"
+#include "calc/formula/EvaluateFormula.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 
@@ -45,6 +47,18 @@ void Strip(TModel& model, double t) {
     left.SetFixed(1, true);
     right.SetFixed(1, true);
   }
+}
+
+/// The strip with both ends fixed at 2 m under recharge p (m/d), solved to ERROR.
+void SolveRechargeStrip(TModel& model, double t, double p) {
+  Strip(model, t);
+  for (Tnode* node : model.Nodes)
+    if (node->IsFixed(1)) node->Layers[1].H = 2.0;
+  model.TopSystem.CreatePrecipitation(model.NodeCount());
+  for (const Tnode* node : model.Nodes) model.TopSystem.SetTop(node->Number, 0, p, ParamKind::Precipitation);
+  TCalcEngine engine(model);
+  engine.Settings.ERROR = Error;
+  ASSERT_EQ(engine.RunSteady().Status, TSolveStatus::Converged);
 }
 
 }  // namespace
@@ -99,14 +113,7 @@ TEST(FlowVectorVerification, RechargeBetweenTwoHeads) {
   // whose mean is exact for a parabola; the fixed end nodes have triangles on one side only.
   constexpr double p = 0.01, t = 100.0, length = 200.0;
   TModel model;
-  Strip(model, t);
-  for (Tnode* node : model.Nodes)
-    if (node->IsFixed(1)) node->Layers[1].H = 2.0;
-  model.TopSystem.CreatePrecipitation(model.NodeCount());
-  for (const Tnode* node : model.Nodes) model.TopSystem.SetTop(node->Number, 0, p, ParamKind::Precipitation);
-  TCalcEngine engine(model);
-  engine.Settings.ERROR = Error;
-  ASSERT_EQ(engine.RunSteady().Status, TSolveStatus::Converged);
+  ASSERT_NO_FATAL_FAILURE(SolveRechargeStrip(model, t, p));
   for (Tnode* node : model.Nodes) {
     if (node->IsFixed(1)) continue;
     SCOPED_TRACE(node->Number);
@@ -114,6 +121,38 @@ TEST(FlowVectorVerification, RechargeBetweenTwoHeads) {
     EXPECT_NEAR(node->VX, p * (length - 2.0 * node->X) / 2.0, t * 2.0 * IterationTolerance / 10.0);
     EXPECT_NEAR(node->VY, 0.0, t * 2.0 * IterationTolerance / 10.0);
   }
+}
+
+TEST(FlowVectorVerification, FormulaFlowFunctionsOfRechargeBetweenTwoHeads) {
+  // The formulas read the solved flow: FLUXX = -T dh/dx = -P (L - 2 x) / 2 at the free nodes
+  // (the vectors above), and FLUXB, the inflow at the fixed heads, gives all the recharge back:
+  // -P L W / 2 = -20 m3/d at each end by symmetry. A head error of 1e-6 m shifts a node's
+  // boundary term by at most its conductances (about 2 T = 200 m2/d) times that error, 2e-4
+  // m3/d, so 1e-3 m3/d covers the three nodes of an end.
+  constexpr double p = 0.01, t = 100.0, length = 200.0, width = 20.0;
+  TModel model;
+  ASSERT_NO_FATAL_FAILURE(SolveRechargeStrip(model, t, p));
+
+  TFormulaContext batch;  // as the batch command EVAL runs them
+  batch.CreateDataSet = true;
+  for (const auto& [target, formula] : {std::pair{"X1", "FLUXX(1)"}, std::pair{"X2", "FLUXB(1)"}}) {
+    const TFormulaResult result = EvaluateFormula(model, target, formula, batch);
+    ASSERT_TRUE(result.Ok()) << formula << ": " << result.Message;
+  }
+  double left = 0.0, right = 0.0;  // FLUXB summed over each end, m3/d
+  for (const Tnode* node : model.Nodes) {
+    SCOPED_TRACE(node->Number);
+    const double fluxX = model.GetValue(*node, 1, ParamKind::Xtra);
+    const double fluxB = model.GetValue(*node, 2, ParamKind::Xtra);
+    if (!node->IsFixed(1)) {
+      EXPECT_NEAR(fluxX, -p * (length - 2.0 * node->X) / 2.0, t * 2.0 * IterationTolerance / 10.0);
+      EXPECT_EQ(fluxB, 0.0);
+    } else {
+      (node->X == 0.0 ? left : right) += fluxB;
+    }
+  }
+  EXPECT_NEAR(left, -p * length * width / 2.0, 1e-3);
+  EXPECT_NEAR(right, -p * length * width / 2.0, 1e-3);
 }
 
 TEST(FlowVectorVerification, WellWithLeakage) {

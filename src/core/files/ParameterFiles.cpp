@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string_view>
 
-#include "files/FileErrorText.h"
 #include "files/TBestanden.h"
 #include "model/TParamLaag.h"
 #include "support/Errors.h"
+#include "support/FileErrorText.h"
 #include "support/Limits.h"
 #include "support/NumberFormat.h"
 #include "support/NumberText.h"

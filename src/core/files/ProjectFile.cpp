@@ -6,12 +6,12 @@
 #include <system_error>
 #include <vector>
 
-#include "files/FileErrorText.h"
 #include "files/ModelFile.h"
 #include "files/TEFileInOut.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 #include "support/Errors.h"
+#include "support/FileErrorText.h"
 #include "support/Limits.h"
 #include "support/TextFile.h"
 

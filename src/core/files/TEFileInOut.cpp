@@ -4,7 +4,6 @@
 #include <cctype>
 #include <new>
 
-#include "files/FileErrorText.h"
 #include "files/OpenModel.h"
 #include "files/ProjectFile.h"
 #include "files/QuantityFiles.h"
@@ -12,6 +11,7 @@
 #include "model/TParamLaag.h"
 #include "options/TCalcOptions.h"
 #include "support/Errors.h"
+#include "support/FileErrorText.h"
 #include "support/Limits.h"
 
 namespace aquarond {

@@ -24,6 +24,15 @@ public:
   TFileError(const std::string& what, const std::string& fileName, int line)
       : TAquarondError(Compose(what, fileName, line)), fileName_(fileName), line_(line), what_(what) {}
 
+  /// A failure of file fileName whose message is composed already (the common file-error texts
+  /// name the file themselves, or not at all); Reason() is the message's first line.
+  static TFileError Composed(const std::string& message, const std::string& fileName) {
+    TFileError error(message);
+    error.fileName_ = fileName;
+    error.what_ = message.substr(0, message.find('\n'));
+    return error;
+  }
+
   const std::string& FileName() const { return fileName_; }  ///< file concerned, may be empty
   int Line() const { return line_; }                          ///< 1-based line, 0 when unknown
   const std::string& Reason() const { return what_; }         ///< the message without the place

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "support/Errors.h"
+#include "support/FileErrorText.h"
 #include "support/NumberText.h"
 
 namespace aquarond {
@@ -116,8 +117,11 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, u
   return temporary;
 }
 
+/// Throws the common file error of a failed save of path for the system's error number (a
+/// write that failed without a reason counts as a full disk).
 [[noreturn]] void ThrowSaveError(const std::filesystem::path& path, int errorNumber) {
-  throw TFileError(errorNumber == ENOSPC ? "Disk is full" : "File access denied", path.string(), 0);
+  if (errorNumber == 0) throw FileErrorOf(FileErrorCode::DiskFullOnWrite, path.string());
+  throw FileErrorOf(std::error_code(errorNumber, std::generic_category()), path.string());
 }
 
 }  // namespace
@@ -195,11 +199,18 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes) 
 }
 
 TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.string()) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    const int reason = errno != 0 ? errno : EACCES;
+    throw FileErrorOf(std::error_code(reason, std::generic_category()), fileName_);
+  }
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw TFileError("File not found", fileName_, 0);
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  std::FILE* file = ec ? nullptr : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw TFileError("File access denied", fileName_, 0);
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);  // fails for a folder
+  if (ec) {
+    std::fclose(file);
+    throw FileErrorOf(ec, fileName_);
+  }
   // One read of the whole file; a file that grew meanwhile is read on to its end.
   std::string bytes(static_cast<std::size_t>(size), '\0');
   const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
@@ -211,7 +222,7 @@ TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.str
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) throw TFileError("File access denied", fileName_, 0);
+  if (failed) throw FileErrorOf(FileErrorCode::AccessDenied, fileName_);
   Load(std::move(bytes));
 }
 

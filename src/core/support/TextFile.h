@@ -20,8 +20,9 @@ std::string Utf8ToCp1252(std::string_view text);
 
 /// Writes bytes to path without ever leaving a half-written file: the bytes go to a new
 /// temporary file in the same folder, which is then renamed over path. On any failure the
-/// temporary file is removed, an existing file at path is left as it was, and a TFileError
-/// naming path is thrown ("File access denied", or "Disk is full" when the disk ran out).
+/// temporary file is removed, an existing file at path is left as it was, and the TFileError of
+/// the system's failure (FileErrorOf: "File not found" for a missing folder, "Invalid file
+/// name", "File access denied", "Disk is full", ...) naming path is thrown.
 void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 /// Reads a whole text file at once and hands it out in free format: numbers separated by
@@ -31,8 +32,9 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 /// and something else stands, "End of file not expected" when the file ends before a number.
 class TTextReader {
  public:
-  /// Reads the file at path; throws TFileError "File not found" when it does not exist and
-  /// "File access denied" when it cannot be read. The file's name in messages is path as given.
+  /// Reads the file at path; throws the TFileError of the system's failure (FileErrorOf: "File
+  /// not found" when it does not exist, "File access denied" when it cannot be read or is a
+  /// folder, ...). The file's name in messages is path as given.
   explicit TTextReader(const std::filesystem::path& path);
 
   /// A reader of bytes already in memory (Windows-1252), named displayName in messages.

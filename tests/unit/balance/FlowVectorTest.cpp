@@ -177,13 +177,14 @@ TEST(FlowVector, LargestVectorOfTheDrawnNodes) {
 }
 
 TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
-  // One node of two aquifers: H0 = 1, h1 = 2, h2 = 1.5 (m).
+  // One node of two aquifers (or one): H0 = 1, h1 = 2, h2 = 1.5 (m).
   struct Row {
     const char* name;
     double c1, c2;                          // d
     std::function<void(TModel&)> systems;   // top systems at node 1
     int aquifer;
     TVerticalFlux expected;                 // m/d
+    int aquifers = 2;
   };
   const auto drain = [](double level, double c) {
     return [=](TModel& m) {
@@ -192,16 +193,26 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
       Set(m, 1, ParamKind::DrainResistance, 1, c);
     };
   };
-  const auto rivers = [](bool option) {
+  // River 1: level 2.5, RC 10, RI 50 (sign of RI as given); river 2: level, RC 20, RI 30.
+  const auto rivers = [](bool option, double level2, double infiltration1 = 50.0) {
     return [=](TModel& m) {
       m.ModelOption = option;
       m.TopSystem.AddRiverSystem(3);
       m.TopSystem.AddRiverSystem(3);
       Set(m, 1, ParamKind::RiverLevel, 1, 2.5);
       Set(m, 1, ParamKind::RiverResistance, 1, 10.0);
-      Set(m, 1, ParamKind::RiverInfiltration, 1, 50.0);
-      Set(m, 1, ParamKind::RiverLevel, 2, 1.0);
+      Set(m, 1, ParamKind::RiverInfiltration, 1, infiltration1);
+      Set(m, 1, ParamKind::RiverLevel, 2, level2);
       Set(m, 1, ParamKind::RiverResistance, 2, 20.0);
+      Set(m, 1, ParamKind::RiverInfiltration, 2, 30.0);
+    };
+  };
+  const auto wadi = [](double c) {
+    return [=](TModel& m) {
+      m.TopSystem.CreateWadiRecharge(3);
+      Set(m, 1, ParamKind::WadiL, 1, 2.2);
+      Set(m, 1, ParamKind::WadiH, 1, 3.0);
+      Set(m, 1, ParamKind::WadiC, 1, c);
     };
   };
   const Row rows[] = {
@@ -217,10 +228,19 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
        1, {-0.002, 0.0}},
       {"drain below the head", 0.0, 0.0, drain(1.0, 25.0), 1, {0.04, 0.0}},
       {"drain above the head", 0.0, 0.0, drain(3.0, 25.0), 1, {0.0, 0.0}},
-      // River 1 infiltrates (2 - 2.5) / 50; river 2 drains (2 - 1) / 20 from aquifer 1.
-      {"rivers on aquifer 1", 0.0, 0.0, rivers(false), 1, {-0.01 + 0.05, 0.0}},
-      // River 2 on aquifer 2 does not pass the top of aquifer 1.
-      {"river 2 on aquifer 2", 0.0, 0.0, rivers(true), 1, {-0.01, 0.0}},
+      {"drain resistance acts with its magnitude", 0.0, 0.0, drain(1.0, -25.0), 1, {0.04, 0.0}},
+      // River 1 infiltrates (2 - 2.5) / 50; river 2 drains (h1 - 1) / 20 = (2 - 1) / 20.
+      {"rivers on aquifer 1", 0.0, 0.0, rivers(false, 1.0), 1, {-0.01 + 0.05, 0.0}},
+      {"river resistance acts with its magnitude", 0.0, 0.0, rivers(false, 1.0, -50.0), 1, {-0.01 + 0.05, 0.0}},
+      // VELUWE: river 2 is driven by h2 = 1.5, (1.5 - 1) / 20, and still counts at the top of
+      // aquifer 1.
+      {"VELUWE: river 2 by the head of aquifer 2", 0.0, 0.0, rivers(true, 1.0), 1, {-0.01 + 0.025, 0.0}},
+      // Level 1.8 lies below h1 = 2 (drainage, RC 20) but above h2 = 1.5 (infiltration, RI 30).
+      {"river 2 drains aquifer 1", 0.0, 0.0, rivers(false, 1.8), 1, {-0.01 + 0.2 / 20, 0.0}},
+      {"VELUWE: river 2 infiltrates by the head of aquifer 2", 0.0, 0.0, rivers(true, 1.8), 1, {-0.01 - 0.3 / 30, 0.0}},
+      {"VELUWE: no river at the top of aquifer 2", 0.0, 0.0, rivers(true, 1.0), 2, {0.0, 0.0}},
+      // With a single aquifer VELUWE has no aquifer 2 to put river 2 on.
+      {"VELUWE, one aquifer: river 2 by the head of aquifer 1", 0.0, 0.0, rivers(true, 1.0), 1, {-0.01 + 0.05, 0.0}, 1},
       {"evaporation half way", 0.0, 0.0,
        [](TModel& m) {
          m.TopSystem.CreateEvaporation(3);
@@ -229,24 +249,20 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
          Set(m, 1, ParamKind::EvaporationM, 1, 0.004);
        },
        1, {0.002, 0.0}},
-      {"wadi above a head below its bed", 0.0, 0.0,
-       [](TModel& m) {
-         m.TopSystem.CreateWadiRecharge(3);
-         Set(m, 1, ParamKind::WadiL, 1, 2.2);
-         Set(m, 1, ParamKind::WadiH, 1, 3.0);
-         Set(m, 1, ParamKind::WadiC, 1, 40.0);
-       },
-       1, {-0.02, 0.0}},
+      // Wadi level 3 lowered by 2.2 - 2: (2 - 2.8) / 40.
+      {"wadi above a head below its bed", 0.0, 0.0, wadi(40.0), 1, {-0.02, 0.0}},
+      {"wadi resistance acts with its magnitude", 0.0, 0.0, wadi(-40.0), 1, {-0.02, 0.0}},
+      {"wadi without resistance is off", 0.0, 0.0, wadi(0.0), 1, {0.0, 0.0}},
       {"top systems only at aquifer 1", 0.0, 0.0, drain(1.0, 25.0), 2, {0.0, 0.0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TModel model;
-    ASSERT_TRUE(BuildNetwork(model, {{0, 0, true}, {3, 0, true}, {0, 2, true}}, {{1, 2}, {2, 3}, {3, 1}}, 2).empty());
+    ASSERT_TRUE(BuildNetwork(model, {{0, 0, true}, {3, 0, true}, {0, 2, true}}, {{1, 2}, {2, 3}, {3, 1}}, row.aquifers).empty());
     Tnode& node = *model.Node(1);
     node.Layers[0].H = 1.0;
     node.Layers[1] = {2.0, 0.0, row.c1, 0.0};
-    node.Layers[2] = {1.5, 0.0, row.c2, 0.0};
+    if (row.aquifers == 2) node.Layers[2] = {1.5, 0.0, row.c2, 0.0};
     row.systems(model);
     const TVerticalFlux flux = VerticalFlux(model, node, row.aquifer);
     EXPECT_NEAR(flux.Top, row.expected.Top, Tolerance);
@@ -256,7 +272,8 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
 
 TEST(VerticalFlux, TimesTheAreaIsTheVerticalPartOfTheNodeBalance) {
   // At every node of the busy model: top of aquifer 1 times A = leakage to H0 + top systems on
-  // aquifer 1; bottom of aquifer 1 and top of aquifer 2 times A = leakage up of aquifer 2.
+  // aquifer 1 + river 2 where VELUWE puts it on aquifer 2; bottom of aquifer 1 and top of
+  // aquifer 2 times A = leakage up of aquifer 2.
   for (bool option : {false, true}) {
     SCOPED_TRACE(option ? "river 2 on aquifer 2" : "river 2 on aquifer 1");
     TModel model;
@@ -269,7 +286,8 @@ TEST(VerticalFlux, TimesTheAreaIsTheVerticalPartOfTheNodeBalance) {
       const double area = balance.TotalArea();
       const TVerticalFlux first = VerticalFlux(model, *node, 1);
       const TVerticalFlux second = VerticalFlux(model, *node, 2);
-      EXPECT_NEAR(first.Top * area, balance.Aquifer(1).Leakage.Net + balance.TopSystems().Total.Net, 1e-11);
+      EXPECT_NEAR(first.Top * area,
+                  balance.Aquifer(1).Leakage.Net + balance.TopSystems().Total.Net + balance.TopSystems().River2OnAquifer2.Net, 1e-11);
       EXPECT_NEAR(first.Bottom * area, balance.Aquifer(2).Leakage.Net, 1e-11);
       EXPECT_NEAR(second.Top * area, balance.Aquifer(2).Leakage.Net, 1e-11);
       EXPECT_EQ(second.Bottom, 0.0);

@@ -2,6 +2,7 @@
 // project of every file kind.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -349,21 +350,44 @@ TEST(FileInOut, SaveAllAsWritesEveryFileUnderTheNewNameAndAProjectThatOpens) {
   EXPECT_DOUBLE_EQ(model.GetValue(*model.Node(5), 2, ParamKind::DrainResistance), 30.0);
 }
 
-TEST(FileInOut, AFailedSaveKeepsTheNameTheFlagAndTheOldFile) {
-  TProjectCopy p;
-  p.OpenSquare();
-  TCustomfile& storativity = p.Registry.StorativityFile();
-  p.Model.MarkModified(ParamKind::Storativity, 1);
-  const std::string before = test::ReadBytes(storativity.FileName);
-  p.Prompt.Files = {p.Path("nowhere/s.sto")};
-  EXPECT_FALSE(p.Io.SaveAs(storativity));
-  ASSERT_EQ(p.Prompt.Log.size(), 2u);
-  EXPECT_EQ(p.Prompt.Log[1].rfind("error: ", 0), 0u);
-  EXPECT_NE(p.Prompt.Log[1].find(p.Path("nowhere/s.sto")), std::string::npos) << p.Prompt.Log[1];
-  EXPECT_EQ(storativity.FileName, p.Path("square.sto"));
-  EXPECT_TRUE(storativity.Modified);
-  EXPECT_FALSE(p.Registry.ProjectFile().Modified);
-  EXPECT_EQ(test::ReadBytes(storativity.FileName), before);
+TEST(FileInOut, AFailedSaveNamesItsCauseAndKeepsTheNameTheFlagAndTheOldFile) {
+  // Real failures of the file system, each shown with its own text. Permissions do not stop
+  // root, so the read-only folder runs only for other users; a folder standing where the file
+  // should go refuses access to everyone.
+  struct Row {
+    const char* name;
+    std::string target;  // relative to the project folder
+    const char* text;
+    bool needsPermissions = false;
+  };
+  const std::vector<Row> rows = {
+      {"missing folder", "nowhere/s.sto", "File not found"},
+      {"a plain file used as a folder", "square.fpr/s.sto", "File not found"},
+      {"name longer than the system allows", std::string(300, 's') + ".sto", "Invalid file name"},
+      {"a folder where the file should go", "folder.sto", "File access denied"},
+      {"read-only folder", "locked/s.sto", "File access denied", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.needsPermissions && ::geteuid() == 0) continue;
+    TProjectCopy p;
+    p.OpenSquare();
+    fs::create_directory(p.Dir / "folder.sto");
+    fs::create_directory(p.Dir / "locked");
+    fs::permissions(p.Dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    TCustomfile& storativity = p.Registry.StorativityFile();
+    p.Model.MarkModified(ParamKind::Storativity, 1);
+    const std::string before = test::ReadBytes(storativity.FileName);
+    p.Prompt.Files = {p.Path(row.target)};
+    EXPECT_FALSE(p.Io.SaveAs(storativity));
+    ASSERT_EQ(p.Prompt.Log.size(), 2u);
+    EXPECT_EQ(p.Prompt.Log[1], std::string("error: ") + row.text + "\n[" + p.Path(row.target) + "]");
+    EXPECT_EQ(storativity.FileName, p.Path("square.sto"));
+    EXPECT_TRUE(storativity.Modified);
+    EXPECT_FALSE(p.Registry.ProjectFile().Modified);
+    EXPECT_EQ(test::ReadBytes(storativity.FileName), before);
+    fs::permissions(p.Dir / "locked", fs::perms::owner_all);
+  }
 }
 
 TEST(FileInOut, DialogsOfUntitledAndNamedFiles) {

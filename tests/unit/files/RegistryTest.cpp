@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "files/FileErrorText.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
+#include "support/FileErrorText.h"
 
 namespace aquarond {
 namespace {
@@ -146,6 +146,30 @@ TEST(Registry, OperatingSystemFailuresMapToFileErrorCodes) {
   EXPECT_EQ(FileErrorText(other, "a.fem"), other.message() + "\n[a.fem]");
   EXPECT_EQ(FileErrorText(std::make_error_code(std::errc::no_such_file_or_directory), "a.fem"),
             "File not found\n[a.fem]");
+}
+
+TEST(Registry, FileErrorsAlwaysNameTheFile) {
+  // The exception of a failure: the common text, with the name added where the text has none.
+  struct Row {
+    std::errc error;
+    std::string message;
+    std::string reason;
+  };
+  const std::string name = "/data/R&D/a.fem";
+  const std::vector<Row> rows = {
+      {std::errc::no_such_file_or_directory, "File not found\n[/data/R&&D/a.fem]", "File not found"},
+      {std::errc::permission_denied, "File access denied\n[/data/R&&D/a.fem]", "File access denied"},
+      {std::errc::no_space_on_device, "Disk is full\n[/data/R&&D/a.fem]", "Disk is full"},
+      {std::errc::read_only_file_system, "Disk is write protected\n[/data/R&&D/a.fem]", "Disk is write protected"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    const TFileError error = FileErrorOf(std::make_error_code(row.error), name);
+    EXPECT_EQ(std::string(error.what()), row.message);
+    EXPECT_EQ(error.Reason(), row.reason);
+    EXPECT_EQ(error.FileName(), name);
+  }
+  EXPECT_EQ(std::string(FileErrorOf(FileErrorCode::NoAccess, "a.fem").what()), "No access to file\na.fem");
 }
 
 }  // namespace

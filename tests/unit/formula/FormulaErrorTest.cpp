@@ -93,7 +93,6 @@ TEST(FormulaErrors, OperatorsFunctionsAndRange) {
       {"FLUXL(1.5)", "Cannot evaluate FLUXL(1.5)", 11},
       {"FLUXA(3)", "Cannot evaluate FLUXA(3)", 9},
       {"FLUXB(3)", "Cannot evaluate FLUXB(3)", 9},  // aquifer 3 of 2
-      {"FLUXB(1)", "Cannot evaluate FLUXB(1)", 9},  // no water balance at hand
       {"2/(N-5)", "Cannot evaluate 2/(N-5)", 8},  // fails at node 5 only, after nodes 1 .. 4
   });
 

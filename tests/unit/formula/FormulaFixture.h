@@ -1,7 +1,6 @@
 #pragma once
-/// The small model the formula tests run on, a flow source whose answers the tests choose, a
-/// registry that records the files marked modified, and a snapshot of everything a formula run
-/// may change.
+/// The small model the formula tests run on, heads with a chosen flow, a registry that records
+/// the files marked modified, and a snapshot of everything a formula run may change.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 
 #include "NetworkBuilders.h"
 #include "calc/formula/EvaluateFormula.h"
-#include "calc/formula/TFormulaFlowSource.h"
 #include "model/TModel.h"
 #include "model/TRegistryLink.h"
 
@@ -33,23 +31,6 @@ public:
   std::vector<TFileRef> Modified;
   std::vector<TFileRef> Created;
   std::vector<TFileRef> Dropped;
-};
-
-/// A flow source with chosen answers: the flow vector of aquifer a is (VX, VY) = (a * Vx, a *
-/// Vy); the boundary net term of aquifer a is a * Net, or nothing when Net is not set.
-class TChosenFlow : public TFormulaFlowSource {
-public:
-  void NodeFlowVector(TModel&, Tnode& node, int aquifer) override {
-    node.VX = aquifer * Vx;
-    node.VY = aquifer * Vy;
-  }
-  std::optional<double> BoundaryNetTerm(TModel&, const Tnode&, int aquifer) override {
-    if (!Net) return std::nullopt;
-    return aquifer * *Net;
-  }
-  double Vx = 0.0;
-  double Vy = 0.0;
-  std::optional<double> Net;
 };
 
 /// A 4 x 3 rectangle, spacing 10 m, nodes numbered row by row from (0, 0), with two aquifers:
@@ -80,6 +61,16 @@ inline void BuildFormulaModel(TModel& model) {
     model.SetValue(*node, 2, 100.0 * node->Number, ParamKind::Xtra);
   }
   model.CurrentNode = 1;
+}
+
+/// Gives aquifer a the transmissivity t (m2/d) at every node and the linear heads
+/// h = 5 - (qx x + qy y) / t, so that the flow per unit width is (qx, qy) m2/d in every triangle.
+inline void SetLinearFlow(TModel& model, int aquifer, double t, double qx, double qy) {
+  for (Tnode* node : model.Nodes) {
+    TLayerRecord& layer = node->Layers[static_cast<std::size_t>(aquifer)];
+    layer.T = t;
+    layer.H = 5.0 - (qx * node->X + qy * node->Y) / t;
+  }
 }
 
 /// Gives the model thickness data: TOP 10, MC1 2, MT1 5, MC2 3, MT2 4 at every node.

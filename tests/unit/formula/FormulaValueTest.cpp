@@ -102,11 +102,11 @@ TEST(FormulaValues, NamesAreTriedLongestFirst) {
   TModel model;
   BuildFormulaModel(model);
   test::AddThickness(model);
-  for (Tnode* node : model.Nodes) node->VX = node->VY = 0.0;
+  test::SetLinearFlow(model, 2, 5.0, 3.0, 4.0);
   EXPECT_EQ(Assign(model, "DEPTH(1)")[0], 8.0);
   EXPECT_EQ(Assign(model, "PI*0+ROUND(2.4)")[0], 2.0);
   EXPECT_EQ(Assign(model, "TOP")[0], 10.0);
-  EXPECT_EQ(Assign(model, "FLUXL(1)+FLUXX(1)")[0], 0.0);
+  EXPECT_NEAR(Assign(model, "FLUXL(2)+FLUXX(2)")[5], 5.0 + 3.0, 1e-12);  // interior node 6
 }
 
 TEST(FormulaValues, ContextValues) {
@@ -216,86 +216,75 @@ TEST(FormulaValues, DepthAndVerticalFlux) {
     EXPECT_NEAR(Assign(model, c.Formula, firstNode)[0], c.Expected, 1e-12);
   }
 
-  // FLUX: the vector per unit thickness and the vertical part.
-  test::TChosenFlow flow;
-  flow.Vx = 3.0;
-  flow.Vy = 4.0;
-  firstNode.Flow = &flow;
-  const double w = -0.5 * (1.0 - 2.1) / 100 - 0.5 * (2.1 - 3.1) / 201;
-  EXPECT_NEAR(Assign(model, "FLUX(1.5)", firstNode)[0], std::sqrt(std::pow(3.0 / 5, 2) + std::pow(4.0 / 5, 2) + w * w), 1e-12);
-  EXPECT_NEAR(Assign(model, "FLUX(2)", firstNode)[0], std::sqrt(std::pow(6.0 / 4, 2) + std::pow(8.0 / 4, 2) + std::pow((2.1 - 3.1) / 201, 2)), 1e-12);
-
   // The precipitation enters the vertical flux of aquifer 1.
+  const double w = -0.5 * (1.0 - 2.1) / 100 - 0.5 * (2.1 - 3.1) / 201;
   model.TopSystem.CreatePrecipitation(model.NodeCount());
   model.SetValue(*model.Node(1), 0, 0.002, ParamKind::Precipitation);
-  firstNode.Flow = nullptr;
   EXPECT_NEAR(Assign(model, "FLUXW(1)", firstNode)[0], w - 0.5 * 0.002, 1e-12);
   EXPECT_NEAR(Assign(model, "FLUXZ(1)", firstNode)[0], (2.1 - 1.0) / 100 - 0.002, 1e-12);
 }
 
-TEST(FormulaValues, VerticalFluxOfTheTopSystems) {
-  // Aquifer 1 one metre above H0 under 100 days: 0.01 m/d upwards; then each top system alone.
+TEST(FormulaValues, FluxOfLinearHeadsPerUnitThicknessWithTheVerticalPart) {
+  // The fixture's heads rise by (0.01, 0.04) per metre in both aquifers: with T1 = 10 and T2 = 5
+  // the vectors of the interior node 6 are (0.1, 0.4) and (0.05, 0.2) m2/d, per unit thickness
+  // (MT1 = 5, MT2 = 4) and with the vertical part w at node 6 (H0 = 1, H1 = 2.6, H2 = 3.6,
+  // C1 = 100, C2 = 206).
   TModel model;
-  test::BuildRectangle(model, 2, 2, 1.0, 1.0, 1);
-  Tnode& node = *model.Node(1);
-  node.Layers[0].H = 4.0;
-  node.Layers[1] = {5.0, 10.0, 100.0, 0.0};
-  TFormulaFlowSource base;
-  EXPECT_NEAR(base.VerticalFlux(model, node, 1).first, 0.01, 1e-15);
-  EXPECT_EQ(base.VerticalFlux(model, node, 1).second, 0.0);
+  BuildFormulaModel(model);
+  test::AddThickness(model);
+  for (Tnode* node : model.Nodes) node->Layers[1].T = 10.0;
+  model.CurrentNode = 6;
+  TFormulaContext node6;
+  node6.Nodes = TFormulaNodes::Current;
+  const double w15 = -0.5 * (1.0 - 2.6) / 100 - 0.5 * (2.6 - 3.6) / 206;  // G = 0.5 in aquifer 1
+  const double w2 = -(2.6 - 3.6) / 206;                                   // G = 1 in aquifer 2, the lowest
+  EXPECT_NEAR(Assign(model, "FLUX(1.5)", node6)[5], std::sqrt(std::pow(0.1 / 5, 2) + std::pow(0.4 / 5, 2) + w15 * w15), 1e-12);
+  EXPECT_NEAR(Assign(model, "FLUX(2)", node6)[5], std::sqrt(std::pow(0.05 / 4, 2) + std::pow(0.2 / 4, 2) + w2 * w2), 1e-12);
+}
 
-  node.Layers[1].C = 0.0;
+TEST(FormulaValues, VerticalFluxOfTheTopSystemsByTheRulesOfTheEquations) {
+  // Node 1 without leakage (C1 = 0), h1 = 2.1, h2 = 3.1. The wadi's resistance acts with its
+  // magnitude: level 3 lowered by 2.5 - 2.1, (2.1 - 2.6) / 40. With VELUWE river 2 is driven by
+  // h2, (3.1 - 3) / 20, and counts at the top of aquifer 1; river 1 has no resistance (off).
+  TModel model;
+  BuildFormulaModel(model);
+  model.Node(1)->Layers[1].C = 0.0;
+  model.ModelOption = true;
   TTopSystem& top = model.TopSystem;
-  top.AddDrainSystem(4);
-  top.SetTop(1, 1, 4.5, ParamKind::DrainLevel);
-  top.SetTop(1, 1, 10.0, ParamKind::DrainResistance);
-  EXPECT_NEAR(base.VerticalFlux(model, node, 1).first, 0.05, 1e-15);
-  top.SetTop(1, 1, 5.5, ParamKind::DrainLevel);  // a drain above the head takes nothing
-  EXPECT_EQ(base.VerticalFlux(model, node, 1).first, 0.0);
-
-  top.AddRiverSystem(4);
-  top.SetTop(1, 1, 6.0, ParamKind::RiverLevel);
-  top.SetTop(1, 1, 20.0, ParamKind::RiverResistance);
-  top.SetTop(1, 1, 50.0, ParamKind::RiverInfiltration);
-  EXPECT_NEAR(base.VerticalFlux(model, node, 1).first, (5.0 - 6.0) / 50.0, 1e-15);  // infiltration below the river
-  top.Remove(ParamKind::RiverLevel, 1);
-
-  top.CreateEvaporation(4);
-  top.SetTop(1, 1, 3.0, ParamKind::EvaporationL);
-  top.SetTop(1, 1, 7.0, ParamKind::EvaporationH);
-  top.SetTop(1, 1, 0.004, ParamKind::EvaporationM);
-  EXPECT_NEAR(base.VerticalFlux(model, node, 1).first, (5.0 - 3.0) * 0.004 / (7.0 - 3.0), 1e-15);
-  top.Remove(ParamKind::EvaporationL, 1);
-
-  top.CreateWadiRecharge(4);
-  top.SetTop(1, 1, 6.0, ParamKind::WadiL);
-  top.SetTop(1, 1, 8.0, ParamKind::WadiH);
-  top.SetTop(1, 1, 100.0, ParamKind::WadiC);
-  // Wadi level 8 lowered by 6 - 5 = 1.
-  EXPECT_NEAR(base.VerticalFlux(model, node, 1).first, (5.0 - 7.0) / 100.0, 1e-15);
+  top.CreateWadiRecharge(model.NodeCount());
+  top.SetTop(1, 1, 2.5, ParamKind::WadiL);
+  top.SetTop(1, 1, 3.0, ParamKind::WadiH);
+  top.SetTop(1, 1, -40.0, ParamKind::WadiC);
+  top.AddRiverSystem(model.NodeCount());
+  top.AddRiverSystem(model.NodeCount());
+  top.SetTop(1, 2, 3.0, ParamKind::RiverLevel);
+  top.SetTop(1, 2, 20.0, ParamKind::RiverResistance);
+  top.SetTop(1, 2, 30.0, ParamKind::RiverInfiltration);
+  TFormulaContext firstNode;
+  firstNode.Nodes = TFormulaNodes::Current;
+  EXPECT_NEAR(Assign(model, "FLUXZ(1)", firstNode)[0], (2.1 - 2.6) / 40 + (3.1 - 3.0) / 20, 1e-12);
 }
 
 TEST(FormulaValues, HorizontalFlow) {
+  // Linear heads: at the interior node 6 every function has its closed form (up to rounding).
   TModel model;
   BuildFormulaModel(model);
-  test::TChosenFlow flow;
+  test::SetLinearFlow(model, 1, 10.0, 3.0, 4.0);
+  test::SetLinearFlow(model, 2, 5.0, 6.0, 8.0);
+  model.CurrentNode = 6;
   TFormulaContext context;
-  context.Flow = &flow;
   context.Nodes = TFormulaNodes::Current;
-  const auto at1 = [&](const std::string& formula) { return Assign(model, formula, context)[0]; };
+  const auto at6 = [&](const std::string& formula) { return Assign(model, formula, context)[5]; };
 
-  // The vector points up the gradient: the flow is (-VX, -VY).
-  flow.Vx = -3.0;
-  flow.Vy = -4.0;
-  EXPECT_EQ(at1("FLUXL(1)"), 5.0);
-  EXPECT_EQ(at1("FLUXL(2)"), 10.0);
-  EXPECT_EQ(at1("FLUXX(2)"), 6.0);
-  EXPECT_EQ(at1("FLUXY(1)"), 4.0);
-  EXPECT_EQ(at1("FLUXU(1)"), 0.0);  // no thickness data: mean thickness 0
+  EXPECT_NEAR(at6("FLUXL(1)"), 5.0, 1e-12);
+  EXPECT_NEAR(at6("FLUXL(2)"), 10.0, 1e-12);
+  EXPECT_NEAR(at6("FLUXX(2)"), 6.0, 1e-12);
+  EXPECT_NEAR(at6("FLUXY(1)"), 4.0, 1e-12);
+  EXPECT_EQ(at6("FLUXU(1)"), 0.0);  // no thickness data: mean thickness 0
 
-  test::AddThickness(model);  // MT1 5 everywhere
-  EXPECT_NEAR(at1("FLUXU(1)"), 3.0 / 5, 1e-12);
-  EXPECT_NEAR(at1("FLUXV(2)"), 8.0 / 4, 1e-12);
+  test::AddThickness(model);  // MT1 5, MT2 4 everywhere
+  EXPECT_NEAR(at6("FLUXU(1)"), 3.0 / 5, 1e-12);
+  EXPECT_NEAR(at6("FLUXV(2)"), 8.0 / 4, 1e-12);
 
   struct TDirection {
     double Qx, Qy, Degrees;
@@ -304,23 +293,20 @@ TEST(FormulaValues, HorizontalFlow) {
                                                      {-1, 1, 315}, {1, -1, 135},  {-1, -1, 225}, {0, 0, 270},
                                                      {3, 4, std::atan(0.75) * 180 / std::numbers::pi}}) {
     SCOPED_TRACE(testing::Message() << d.Qx << ", " << d.Qy);
-    flow.Vx = -d.Qx;
-    flow.Vy = -d.Qy;
-    EXPECT_NEAR(at1("FLUXA(1)"), d.Degrees, 1e-12);
+    test::SetLinearFlow(model, 1, 10.0, d.Qx, d.Qy);
+    EXPECT_NEAR(at6("FLUXA(1)"), d.Degrees, 1e-9);
   }
 }
 
 TEST(FormulaValues, MeanThicknessWeighsTheNodeAndItsNeighbours) {
-  // Node 6 (interior) has MT1 = 18, every other node 0: each triangle counts 11/18 of it.
+  // Node 6 (interior) has MT1 = 18, every other node 0: each triangle counts 11/18 of it. The
+  // flow is 11 m2/d towards +x at nodes 1 (fixed) and 6.
   TModel model;
   BuildFormulaModel(model);
   test::AddThickness(model);
   for (Tnode* node : model.Nodes) node->Thickness[2] = node->Number == 6 ? 18.0 : 0.0;
-  test::TChosenFlow flow;
-  flow.Vx = -11.0;
-  TFormulaContext context;
-  context.Flow = &flow;
-  const std::vector<double> values = Assign(model, "FLUXU(1)", context);
+  test::SetLinearFlow(model, 1, 10.0, 11.0, 0.0);
+  const std::vector<double> values = Assign(model, "FLUXU(1)");
   EXPECT_NEAR(values[5], 11.0 / 11.0, 1e-12);
   // Node 1 sees node 6 as a corner of both its triangles (areas 50): 7/36 * 18 = 3.5.
   EXPECT_NEAR(values[0], 11.0 / 3.5, 1e-12);
@@ -328,19 +314,28 @@ TEST(FormulaValues, MeanThicknessWeighsTheNodeAndItsNeighbours) {
 }
 
 TEST(FormulaValues, BoundaryFlowFromTheWaterBalance) {
+  // Flow (0.1, -0.2) m2/d in aquifer 1 (T1 = 10) and (0.05, -0.1) in aquifer 2 (T2 = 5), no
+  // leakage; the corner node 1 is fixed in both. Its triangles give off
+  // T / 2 (gx (y_first - y_last) + gy (x_last - x_first)) = 5 (0.1 - 0.2) = -0.5 m3/d in aquifer
+  // 1 (half that in aquifer 2), so its fixed heads take that much out of the aquifers and FLUXB,
+  // the inflow there, is negative; in aquifer 2 the fixed head also feeds the node's well of
+  // Q2 = 1 m3/d. A free node takes in nothing.
   TModel model;
   BuildFormulaModel(model);
-  test::TChosenFlow flow;
-  flow.Net = 7.0;
+  test::SetLinearFlow(model, 1, 10.0, 0.1, -0.2);
+  test::SetLinearFlow(model, 2, 5.0, 0.05, -0.1);
+  for (Tnode* node : model.Nodes) node->Layers[1].C = node->Layers[2].C = 0.0;
+  model.Node(1)->SetFixed(2, true);
   TFormulaContext context;
-  context.Flow = &flow;
   context.Nodes = TFormulaNodes::Current;
-  EXPECT_EQ(Assign(model, "FLUXB(1)", context)[0], -7.0);
-  EXPECT_EQ(Assign(model, "FLUXB(2.9)", context)[0], -14.0);
+  EXPECT_NEAR(Assign(model, "FLUXB(1)", context)[0], -0.5, 1e-12);
+  EXPECT_NEAR(Assign(model, "FLUXB(2.9)", context)[0], -0.25 + 1.0, 1e-12);
+  model.CurrentNode = 6;
+  EXPECT_NEAR(Assign(model, "FLUXB(1)", context)[5], 0.0, 1e-12);
   // Outside aquifers 1 .. 20 the argument itself.
-  EXPECT_EQ(Assign(model, "FLUXB(25)", context)[0], 25.0);
-  EXPECT_EQ(Assign(model, "FLUXB(0.5)", context)[0], 0.5);
-  EXPECT_EQ(Assign(model, "FLUXB(-3)", context)[0], -3.0);
+  EXPECT_EQ(Assign(model, "FLUXB(25)", context)[5], 25.0);
+  EXPECT_EQ(Assign(model, "FLUXB(0.5)", context)[5], 0.5);
+  EXPECT_EQ(Assign(model, "FLUXB(-3)", context)[5], -3.0);
 }
 
 }  // namespace

@@ -270,11 +270,12 @@ TEST(TextWriter, FailedSaveLeavesEverythingAsItWas) {
   struct Row {
     const char* name;
     const char* target;
+    const char* text;
   };
   const Row rows[] = {
-      {"folder is a plain file", "plain.txt/model.fem"},
-      {"target is a folder with files", "full"},
-      {"target is an empty folder", "empty"},
+      {"folder is a plain file", "plain.txt/model.fem", "File not found"},
+      {"target is a folder with files", "full", "File access denied"},
+      {"target is an empty folder", "empty", "File access denied"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -288,7 +289,7 @@ TEST(TextWriter, FailedSaveLeavesEverythingAsItWas) {
       SaveBytesAtomic(target, "new text");
       ADD_FAILURE() << "saved";
     } catch (const TFileError& error) {
-      EXPECT_EQ(std::string(error.what()), "File access denied\n[" + target.string() + "]");
+      EXPECT_EQ(std::string(error.what()), std::string(row.text) + "\n[" + target.string() + "]");
       EXPECT_EQ(error.FileName(), target.string());
     }
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"empty", "full", "plain.txt"}));

@@ -92,11 +92,13 @@ TVerticalFlux VerticalFlux(const TModel& model, const Tnode& node, int s) {
     if (top.PrecipitationCount() > 0) flux.Top -= get(ParamKind::Precipitation, 0);
     for (int k = 1; k <= top.DrainCount(); ++k)
       flux.Top += DrainTerm(get(ParamKind::DrainLevel, k), get(ParamKind::DrainResistance, k), 1.0, h).Outflow(h);
-    const bool river2Below = model.ModelOption && top.RiverCount() >= 2 && layers >= 2;
     for (int k = 1; k <= top.RiverCount(); ++k) {
-      if (k == 2 && river2Below) continue;  // it exchanges with aquifer 2 directly
-      flux.Top += RiverTerm(get(ParamKind::RiverLevel, k), get(ParamKind::RiverResistance, k), get(ParamKind::RiverInfiltration, k), 1.0, h)
-                      .Outflow(h);
+      // With the VELUWE option the second river exchanges with aquifer 2 and is driven by its
+      // head; its flow still counts at the top of aquifer 1.
+      const double riverHead = k == 2 && model.ModelOption && layers >= 2 ? head(2) : h;
+      flux.Top += RiverTerm(get(ParamKind::RiverLevel, k), get(ParamKind::RiverResistance, k), get(ParamKind::RiverInfiltration, k), 1.0,
+                            riverHead)
+                      .Outflow(riverHead);
     }
     if (top.WadiCount() > 0)
       flux.Top += WadiTerm(get(ParamKind::WadiL, 1), get(ParamKind::WadiH, 1), get(ParamKind::WadiC, 1), 1.0, h).Outflow(h);

@@ -33,12 +33,15 @@ struct TVerticalFlux {
 
 /// Vertical fluxes of aquifer s (1 .. L) at the node, with c(n) the resistance of the aquitard
 /// above aquifer n (d) and h(0) = H0:
-///   Top = (h(s) - h(s-1)) / |c(s)| when c(s) != 0; for s = 1 plus the top systems acting on
-///         aquifer 1 per unit area (minus the precipitation, plus the outflow of drains, rivers,
-///         wadi and evaporation at the head of aquifer 1, by the rules of the equations);
+///   Top = (h(s) - h(s-1)) / |c(s)| when c(s) != 0; for s = 1 plus the top systems per unit
+///         area (minus the precipitation, plus the outflow of drains, rivers, wadi and
+///         evaporation at the head of aquifer 1, by the rules of the equations: resistances
+///         act with their magnitude, a resistance of 0 switches its system off);
 ///   Bottom = (h(s+1) - h(s)) / |c(s+1)| when s < L and c(s+1) != 0.
-/// River 2 acting on aquifer 2 (VELUWE option) does not pass the top of aquifer 1 and is not
-/// counted. Aquifers outside 1 .. L give (0, 0).
+/// With the VELUWE option (and two aquifers) river 2 takes the head of aquifer 2, as in the
+/// equations, but is still counted at the top of aquifer 1 (unlike the water balance, which
+/// books it on aquifer 2). Aquifers outside 1 .. L give (0, 0). The formula functions and every
+/// other caller use this one routine.
 TVerticalFlux VerticalFlux(const TModel& model, const Tnode& node, int s);
 
 /// Computes NodeFlowVector in aquifer layer of every node drawn on the map (ViewState 5; with

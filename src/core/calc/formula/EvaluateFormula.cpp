@@ -172,7 +172,6 @@ private:
   bool Prepare(const TFormula& formula, const std::vector<Tnode*>& nodes) {
     environment_.Model = &model_;
     environment_.Target = target_;
-    environment_.Flow = context_.Flow;
     environment_.Random = context_.Random;
     const auto slots = static_cast<std::size_t>(model_.NodeCount());
 

@@ -23,7 +23,6 @@
 namespace aquarond {
 
 class TModel;
-class TFormulaFlowSource;
 
 /// Start of the message of a formula that failed beyond its end (a value that cannot be given,
 /// a result out of range, a formula that stops too early).
@@ -51,8 +50,6 @@ struct TFormulaContext {
   /// systems up to the target's; evaporation; wadi recharge; extra registers up to X<n>; label
   /// sets up to lb<k>. A run that fails removes what it created.
   bool CreateDataSet = false;
-  /// Source of the flow functions (not owned); null: the base source (TFormulaFlowSource).
-  TFormulaFlowSource* Flow = nullptr;
   /// RANDOM: uniform numbers in [0, 1); empty: the program's generator.
   std::function<double()> Random;
 };

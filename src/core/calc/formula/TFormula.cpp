@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "calc/formula/TFormulaFlowSource.h"
+#include "calc/balance/FlowVector.h"
 #include "model/TModel.h"
 #include "model/Triangles.h"
 #include "model/Tnode.h"
@@ -401,7 +401,7 @@ namespace {
 class TNodeScope {
 public:
   TNodeScope(TFormulaEnvironment& environment, Tnode& node)
-      : env_(environment), model_(*environment.Model), node_(node), flow_(environment.Flow ? *environment.Flow : BaseFlow()) {}
+      : env_(environment), model_(*environment.Model), node_(node) {}
 
   /// Value of a variable; nothing when it cannot be given (no nearest marked node prepared).
   std::optional<double> Variable(std::uint8_t code) {
@@ -475,7 +475,7 @@ public:
         if (!depth) return std::nullopt;
         const double m = Get(K::AquiferThickness, depth->S);
         if (m == 0.0) return std::nullopt;
-        flow_.NodeFlowVector(model_, node_, depth->S);
+        NodeFlowVector(model_, node_, depth->S);
         const double w = VerticalPart(depth->S, depth->G);
         const double vx = node_.VX / m;
         const double vy = node_.VY / m;
@@ -484,8 +484,8 @@ public:
       case FnFluxZ: {
         const auto depth = RelativeDepth(x, layers);
         if (!depth) return std::nullopt;
-        const auto [top, bottom] = flow_.VerticalFlux(model_, node_, depth->S);
-        return depth->G * top + (1.0 - depth->G) * bottom;
+        const TVerticalFlux flux = VerticalFlux(model_, node_, depth->S);
+        return depth->G * flux.Top + (1.0 - depth->G) * flux.Bottom;
       }
       case FnFluxL:
       case FnFluxA:
@@ -499,11 +499,6 @@ public:
   }
 
 private:
-  static TFormulaFlowSource& BaseFlow() {
-    static TFormulaFlowSource base;
-    return base;
-  }
-
   double Get(int kind, int index) const { return model_.GetValue(node_, index, kind); }
   double Target(const Tnode& node) const { return model_.GetValue(node, env_.Target.Index, env_.Target.Kind); }
 
@@ -526,7 +521,7 @@ private:
   std::optional<double> Horizontal(std::uint8_t code, double a) {
     const auto aquifer = WholeAquifer(a, model_.LayerCount());
     if (!aquifer) return std::nullopt;
-    flow_.NodeFlowVector(model_, node_, *aquifer);
+    NodeFlowVector(model_, node_, *aquifer);
     // Flow per unit width, m2/d: the vector points up the gradient.
     const double qx = -node_.VX;
     const double qy = -node_.VY;
@@ -572,15 +567,19 @@ private:
     if (whole < 1.0 || whole > FluxBMaxAquifer) return x;
     const int k = static_cast<int>(whole);
     if (k > model_.LayerCount()) return std::nullopt;
-    const std::optional<double> net = flow_.BoundaryNetTerm(model_, node_, k);
-    if (!net) return std::nullopt;
-    return -*net;
+    // The boundary term of the node's own balance: what its fixed head gives off (m3/d,
+    // positive out), 0 at a free node. The node's terms do not depend on the rest of the set.
+    TWaterBalance& balance = env_.Balance;
+    balance.SetSteady();
+    balance.Reset(model_);
+    balance.AddSetNode(node_.Number);
+    balance.Finish();
+    return -balance.Aquifer(k).Boundary.Net;
   }
 
   TFormulaEnvironment& env_;
   TModel& model_;
   Tnode& node_;
-  TFormulaFlowSource& flow_;
 };
 
 /// b ^ e as formulas define it; nothing when it fails.

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/balance/TWaterBalance.h"
 #include "model/TParamLaag.h"
 
 namespace aquarond {
 
 class TModel;
 class Tnode;
-class TFormulaFlowSource;
 
 /// Magnitude from which a power result or the result of a formula counts as an error.
 inline constexpr double FormulaLimit = 1e30;
@@ -29,7 +29,8 @@ struct TFormulaEnvironment {
   std::vector<double> Reference;   ///< R per node: distance to the reference node, m
   std::vector<double> Nearest;     ///< D per node: distance to the nearest marked node, m
   std::vector<int> NearestNode;    ///< per node the number of the nearest marked node (0: none)
-  TFormulaFlowSource* Flow = nullptr;  ///< flow functions' source (not owned; null: the base source)
+  /// FLUXB: the balance of the node alone (steady mode), reset for every node it is asked for.
+  TWaterBalance Balance;
   std::function<double()> Random;  ///< RANDOM: uniform in [0, 1) (empty: the program's generator)
   std::vector<double> Stack;       ///< scratch of Evaluate, reused between nodes
 };
@@ -70,7 +71,10 @@ public:
 
   /// Evaluates the formula at the node. Reads the node's quantities live (a node changed earlier
   /// in a run shows its new value), the memory of STO and RCL (STO writes it), and the prepared
-  /// values of the environment. Never throws for a failing formula.
+  /// values of the environment. The flow functions compute from the heads what they read:
+  /// FLUX, FLUXL, FLUXA, FLUXX, FLUXY, FLUXU and FLUXV the node's flow vector (NodeFlowVector,
+  /// which sets the node's VX, VY), FLUXZ the vertical fluxes (VerticalFlux), FLUXB the boundary
+  /// term of the node's own steady water balance. Never throws for a failing formula.
   TFormulaValue Evaluate(TFormulaEnvironment& environment, Tnode& node) const;
 
   /// The text's length; error positions above it lie beyond the end.

@@ -9,9 +9,9 @@
 
 #include "calc/TLogSink.h"
 #include "calc/results/ResultNumberText.h"
-#include "files/FileErrorText.h"
 #include "model/TModel.h"
 #include "support/Errors.h"
+#include "support/FileErrorText.h"
 #include "support/NumberText.h"
 #include "support/Rounding.h"
 #include "support/TextFile.h"

@@ -1,4 +1,4 @@
-#include "files/FileErrorText.h"
+#include "support/FileErrorText.h"
 
 #include <cerrno>
 
@@ -93,6 +93,23 @@ std::optional<int> FileErrorCodeOf(const std::error_code& error) {
 std::string FileErrorText(const std::error_code& error, const std::string& fileName) {
   if (const std::optional<int> code = FileErrorCodeOf(error)) return FileErrorText(*code, fileName);
   return WithBracketedName(error.message(), DoubledAmpersands(fileName));
+}
+
+namespace {
+
+/// The failure with text as its message, the file's name added where the text lacks it.
+TFileError NamingTheFile(const std::string& text, const std::string& fileName) {
+  const std::string name = DoubledAmpersands(fileName);
+  if (text.find(name) != std::string::npos) return TFileError::Composed(text, fileName);
+  return TFileError::Composed(WithBracketedName(text, name), fileName);
+}
+
+}  // namespace
+
+TFileError FileErrorOf(int code, const std::string& fileName) { return NamingTheFile(FileErrorText(code, fileName), fileName); }
+
+TFileError FileErrorOf(const std::error_code& error, const std::string& fileName) {
+  return NamingTheFile(FileErrorText(error, fileName), fileName);
 }
 
 }  // namespace aquarond

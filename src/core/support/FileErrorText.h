@@ -1,10 +1,13 @@
 #pragma once
 /// The common message of a failed file operation, by input/output error code, and the codes of
-/// the operating system's failures.
+/// the operating system's failures: the one place where a system error becomes the text the
+/// user reads.
 
 #include <optional>
 #include <string>
 #include <system_error>
+
+#include "support/Errors.h"
 
 namespace aquarond {
 
@@ -36,14 +39,22 @@ inline constexpr int DriveNotReady = 152;
 /// in brackets.
 std::string FileErrorText(int code, const std::string& fileName);
 
-/// The input/output error code of an operating-system failure: no such file or folder 2, a
-/// name too long or not valid 3, too many open files 4, no permission (also a folder where a
-/// file was expected, a busy file) 5, no space left or file too large 101, a read-only file
-/// system 150, no such device 152. Nothing for other failures and for no failure.
+/// The input/output error code of an operating-system failure: no such file or folder (also a
+/// plain file where the path needs a folder) 2, a name too long or not valid 3, too many open
+/// files 4, no permission (also a folder where a file was expected, a busy file) 5, no space
+/// left or file too large 101, a read-only file system 150, no such device 152. Nothing for
+/// other failures and for no failure.
 std::optional<int> FileErrorCodeOf(const std::error_code& error);
 
 /// FileErrorText of the failure's code, or, for a failure without one, the system's text of
 /// the failure, a line break and the name in brackets.
 std::string FileErrorText(const std::error_code& error, const std::string& fileName);
+
+/// The exception of a failed operation on the file fileName: FileErrorText of the input/output
+/// error code, or of the operating-system failure; a text that does not name the file ("Disk
+/// is full", "Disk is write protected", ...) gets the name in brackets on a line of its own, so
+/// that every message says which file failed. FileName() is fileName.
+TFileError FileErrorOf(int code, const std::string& fileName);
+TFileError FileErrorOf(const std::error_code& error, const std::string& fileName);
 
 }  // namespace aquarond
