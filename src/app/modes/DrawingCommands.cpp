@@ -1,0 +1,51 @@
+#include "modes/DrawingCommands.h"
+
+#include "TDocument.h"
+#include "TMapWidget.h"
+#include "mapview/TTekening.h"
+
+namespace aquarond {
+
+namespace {
+
+/// Adds the named layer in the drawing colour (an existing one gets the colour and comes on top).
+void ShowLayer(TCommandContext& context, const char* name) {
+  TMapWidget& map = context.Map();
+  map.StopDrawing();
+  map.Netwerk().ShowNamedLayer(name, context.Document().Options().Palette(context.DrawColorIndex()));
+  map.Redraw();
+}
+
+}  // namespace
+
+std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
+  TCommandContext* c = &context;
+  const auto entry = [](const char* name, const char* caption, const char* toolbarText, Qt::Key key,
+                        std::function<void(bool)> run) {
+    return TCommandEntry{name, caption, toolbarText, {}, key, TEnableRule::ModelLoaded, TCommandKind::Plain,
+                         TKeyMatch::AnyModifiers, std::move(run)};
+  };
+  const auto layer = [c](const char* name) { return [c, name](bool) { ShowLayer(*c, name); }; };
+  const auto color = [c](int index) { return [c, index](bool) { c->SetDrawColor(index); }; };
+  return {
+      entry("actionDrawDrawGrid", "Draw grid ", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
+      entry("actionClearGraph", "Clear graph", "Clear", Qt::Key_Delete,
+            [c](bool) {
+              c->Map().Netwerk().ClearLayers();
+              c->Map().Redraw();
+            }),
+      entry("actionDrawNodes", "Draw all nodes ", "Nodes", Qt::Key_F2, layer(LayerName::NodePoints)),
+      entry("actionDrawMarked", "Draw marked nodes", "Marked", Qt::Key_F3, layer(LayerName::MarkedNodePoints)),
+      entry("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
+            layer(LayerName::ConnectedMarkedNodes)),
+      entry("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
+      // The drawing colour by its initial, from the colour grid.
+      KeyEntry(Qt::Key_B, color(2), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_G, color(8), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_R, color(13), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_W, color(15), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_Y, color(10), TKeyMatch::WithoutShift),
+  };
+}
+
+}  // namespace aquarond
