@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -85,7 +83,6 @@ class TfrmMain::TWindowPrompt : public TPrompt {
 public:
   explicit TWindowPrompt(TPrompt& target) : target_(&target) {}
   void SetTarget(TPrompt& target) { target_ = &target; }
-  TPrompt& Target() const { return *target_; }
 
   TAnswer Ask(const std::string& question, TButtons buttons) override { return target_->Ask(question, buttons); }
   void Show(TMessageKind kind, const std::string& message) override { target_->Show(kind, message); }
@@ -904,24 +901,21 @@ void TfrmMain::ShowProjectManager() {
 }
 
 void TfrmMain::ShowHelp() {
-  QMessageBox box(QMessageBox::Information, "Help",
-                  "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
-                  "The Commands menu lists the commands of the current mode with their keys.\n\n"
-                  "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
-                  "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
-                  "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
-                  "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
-                  "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
-                  "F11 line marker, F12 jump to node.",
-                  QMessageBox::Ok, this);
-  box.exec();
+  prompt_->Show(TMessageKind::Information,
+                "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
+                "The Commands menu lists the commands of the current mode with their keys.\n\n"
+                "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
+                "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
+                "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
+                "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
+                "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
+                "F11 line marker, F12 jump to node.");
 }
 
 void TfrmMain::ShowAbout() {
-  QMessageBox::about(this, "About Aquarond",
-                     QString("Aquarond %1\n\nGroundwater flow in one or two aquifers under a top system, "
-                             "computed with finite elements.")
-                         .arg(QString::fromStdString(VersionText())));
+  prompt_->Show(TMessageKind::Information,
+                "Aquarond " + VersionText() +
+                    "\n\nGroundwater flow in one or two aquifers under a top system, computed with finite elements.");
 }
 
 }  // namespace aquarond

@@ -29,7 +29,6 @@ class TMapWidget;
 class TPrompt;
 class TSettingsStore;
 class TfrmWaterBalance;
-class TfrmJumpToNode;
 
 /// Main window over one document (not owned), which must outlive it.
 ///

@@ -367,7 +367,8 @@ void TfrmCalculation::SaveLog() {
     request.InitialDir = proposed.absolutePath().toStdString();
   }
   TQtPrompt dialogs(this);
-  const std::optional<std::string> chosen = (prompt_ ? *prompt_ : static_cast<TPrompt&>(dialogs)).ChooseSaveFile(request);
+  TPrompt& prompt = prompt_ ? *prompt_ : static_cast<TPrompt&>(dialogs);
+  const std::optional<std::string> chosen = prompt.ChooseSaveFile(request);
   if (!chosen) return;
   TTextWriter log;
   for (const QString& line : log_->toPlainText().split('\n')) log.WriteLine(line.toStdString());

@@ -84,7 +84,8 @@ void TfrmMarkNodes::UpdateEnabled() { value2_->setEnabled(between_->isChecked())
 
 bool TfrmMarkNodes::ReadValue(QLineEdit* edit, double& value) {
   if (ParseDouble(edit->text().trimmed().toStdString(), value)) return true;
-  ShowMessage(prompt_, this, TMessageKind::Error, QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
+  ShowMessage(prompt_, this, TMessageKind::Error,
+              QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
   edit->setFocus();
   edit->selectAll();
   return false;
@@ -129,7 +130,9 @@ TfrmMarkLabels::TfrmMarkLabels(TModel& model, int labelSet, QWidget* parent)
 bool TfrmMarkLabels::Run(TDocument& document, int labelSet, QWidget* parent, TPrompt& prompt) {
   TfrmMarkLabels dialog(document.Model(), labelSet, parent);
   dialog.SetPrompt(&prompt);
-  dialog.Mark = [&document, labelSet](const std::string& label) { return document.MarkNodesWithLabel(labelSet, label); };
+  dialog.Mark = [&document, labelSet](const std::string& label) {
+    return document.MarkNodesWithLabel(labelSet, label);
+  };
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -44,7 +44,7 @@ public:
 
   /// Flags the nodes of set (TBalanceNodeSet::Node: the model's current node), computes their
   /// balance, fills the table and shows the window. When the user stops the computation the
-  /// window is hidden, BalanceTerminatedText goes to InformationReporter and the answer is
+  /// window is hidden, BalanceTerminatedText is shown as information and the answer is
   /// false. Called again while a computation runs it does nothing and answers false.
   bool ShowBalance(TBalanceNodeSet set);
   /// Hides the window (no closed signal).

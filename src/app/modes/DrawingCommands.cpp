@@ -20,25 +20,21 @@ void ShowLayer(TCommandContext& context, const char* name) {
 
 std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
   TCommandContext* c = &context;
-  const auto entry = [](const char* name, const char* caption, const char* toolbarText, Qt::Key key,
-                        std::function<void(bool)> run) {
-    return TCommandEntry{name, caption, toolbarText, {}, key, TEnableRule::ModelLoaded, TCommandKind::Plain,
-                         TKeyMatch::AnyModifiers, std::move(run)};
-  };
   const auto layer = [c](const char* name) { return [c, name](bool) { ShowLayer(*c, name); }; };
   const auto color = [c](int index) { return [c, index](bool) { c->SetDrawColor(index); }; };
   return {
-      entry("actionDrawDrawGrid", "Draw grid ", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
-      entry("actionClearGraph", "Clear graph", "Clear", Qt::Key_Delete,
+      ModelCommand("actionDrawDrawGrid", "Draw grid ", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
+      ModelCommand("actionClearGraph", "Clear graph", "Clear", Qt::Key_Delete,
             [c](bool) {
               c->Map().Netwerk().ClearLayers();
               c->Map().Redraw();
             }),
-      entry("actionDrawNodes", "Draw all nodes ", "Nodes", Qt::Key_F2, layer(LayerName::NodePoints)),
-      entry("actionDrawMarked", "Draw marked nodes", "Marked", Qt::Key_F3, layer(LayerName::MarkedNodePoints)),
-      entry("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
+      ModelCommand("actionDrawNodes", "Draw all nodes ", "Nodes", Qt::Key_F2, layer(LayerName::NodePoints)),
+      ModelCommand("actionDrawMarked", "Draw marked nodes", "Marked", Qt::Key_F3,
+                   layer(LayerName::MarkedNodePoints)),
+      ModelCommand("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
             layer(LayerName::ConnectedMarkedNodes)),
-      entry("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
+      ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
       // The drawing colour by its initial, from the colour grid.
       KeyEntry(Qt::Key_B, color(2), TKeyMatch::WithoutShift),
       KeyEntry(Qt::Key_G, color(8), TKeyMatch::WithoutShift),

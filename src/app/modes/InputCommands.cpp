@@ -78,22 +78,18 @@ void SaveParameterFile(TCommandContext& context) {
 
 std::vector<TCommandEntry> InputCommands(TCommandContext& context) {
   TCommandContext* c = &context;
-  const auto entry = [](const char* name, const char* caption, const char* toolbarText, Qt::Key key,
-                        std::function<void(bool)> run) {
-    return TCommandEntry{name, caption, toolbarText, {}, key, TEnableRule::ModelLoaded, TCommandKind::Plain,
-                         TKeyMatch::AnyModifiers, std::move(run)};
-  };
   return {
-      entry("actionInputDrawGrid", "Draw grid", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
-      entry("actionMarkData", "Mark data or labels", "Mark data", Qt::Key_F2, [c](bool) { MarkData(*c); }),
-      entry("actionReleaseHeads", "Nonfixed head marked nodes", "Release heads", Qt::Key_F8,
+      ModelCommand("actionInputDrawGrid", "Draw grid", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
+      ModelCommand("actionMarkData", "Mark data or labels", "Mark data", Qt::Key_F2, [c](bool) { MarkData(*c); }),
+      ModelCommand("actionReleaseHeads", "Nonfixed head marked nodes", "Release heads", Qt::Key_F8,
             [c](bool) { SetHeadsFixed(*c, false); }),
-      entry("actionFixHeads", "Fixed head marked nodes", "Fix heads", Qt::Key_F9, [c](bool) { SetHeadsFixed(*c, true); }),
-      entry("actionMarkFixedHeads", "Mark nodes with fixed heads", "Mark fixed", Qt::Key_F10,
+      ModelCommand("actionFixHeads", "Fixed head marked nodes", "Fix heads", Qt::Key_F9,
+                   [c](bool) { SetHeadsFixed(*c, true); }),
+      ModelCommand("actionMarkFixedHeads", "Mark nodes with fixed heads", "Mark fixed", Qt::Key_F10,
             [c](bool) { MarkFixedHeads(*c); }),
-      entry("actionReadParameterFile", "Read parameter file", "Read file", Qt::Key_F11,
+      ModelCommand("actionReadParameterFile", "Read parameter file", "Read file", Qt::Key_F11,
             [c](bool) { ReadParameterFile(*c); }),
-      entry("actionSaveParameterFile", "Save parameter file", "Save file", Qt::Key_F12,
+      ModelCommand("actionSaveParameterFile", "Save parameter file", "Save file", Qt::Key_F12,
             [c](bool) { SaveParameterFile(*c); }),
   };
 }

@@ -6,6 +6,12 @@
 
 namespace aquarond {
 
+TCommandEntry ModelCommand(const QString& name, const QString& caption, const QString& toolbarText, Qt::Key key,
+                           std::function<void(bool)> run) {
+  return {name, caption, toolbarText, {}, key, TEnableRule::ModelLoaded, TCommandKind::Plain, TKeyMatch::AnyModifiers,
+          std::move(run)};
+}
+
 TCommandEntry KeyEntry(Qt::Key key, std::function<void(bool)> run, TKeyMatch match) {
   TCommandEntry entry;
   entry.Key = QKeySequence(key);

@@ -51,6 +51,10 @@ struct TCommandEntry {
   std::function<void(bool checked)> Run;      ///< the action; empty: the key is taken and does nothing
 };
 
+/// A plain command of a mode, enabled while a model is loaded.
+TCommandEntry ModelCommand(const QString& name, const QString& caption, const QString& toolbarText, Qt::Key key,
+                           std::function<void(bool)> run);
+
 /// A key-only entry: key runs run in the mode of its table.
 TCommandEntry KeyEntry(Qt::Key key, std::function<void(bool)> run, TKeyMatch match = TKeyMatch::AnyModifiers);
 
