@@ -114,6 +114,9 @@ private slots:
     QFETCH(QString, caption);
 
     window_->SetMode(mode);
+    // The keys go to the main window (a dialog or the balance window may have had the focus).
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     triggered_.clear();
     QTest::keyClick(&window_->Map(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);

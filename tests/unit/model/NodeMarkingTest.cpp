@@ -106,14 +106,15 @@ TEST_F(NodeMarkingTest, WithLabelMatchesTheWholeNameInThatSetOnly) {
 }
 
 TEST_F(NodeMarkingTest, UpToMarkedMarksTheRegionOfTheCurrentNodeOnly) {
-  // Nodes 1 2 3 in the lower row, 4 5 6 above; node 2 marked too cuts node 1 off from node 6.
+  // Nodes 1 2 3 in the lower row, 4 5 6 above; nodes 2 and 5 marked too wall node 6 in with 3.
   model_.Node(2)->SetMarked(true);
+  model_.Node(5)->SetMarked(true);
   model_.CurrentNode = 0;
   EXPECT_EQ(MarkUpToMarked(model_), 0);
-  EXPECT_EQ(Marked(), (std::set<int>{1, 2}));
+  EXPECT_EQ(Marked(), (std::set<int>{1, 2, 5}));
   model_.CurrentNode = 6;
-  EXPECT_EQ(MarkUpToMarked(model_), 4);
-  EXPECT_EQ(Marked(), (std::set<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(MarkUpToMarked(model_), 2);
+  EXPECT_EQ(Marked(), (std::set<int>{1, 2, 3, 5, 6}));
 }
 
 TEST_F(NodeMarkingTest, FixingHeadsChangesTheMarkedNodesAndFlagsTheFileOnlyOnAChange) {
