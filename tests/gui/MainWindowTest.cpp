@@ -427,6 +427,7 @@ private slots:
       // A recent file that no longer exists is reported and leaves the list.
       QStringList errors;
       test::TMessagePrompt messages(errors);
+      messages.DefaultAnswer = TAnswer::No;  // still: the network's new project is not saved
       window.SetPrompt(&messages);
       auto* recent = window.findChild<QMenu*>("menuRecent");
       QCOMPARE(recent->actions().size(), 2);
