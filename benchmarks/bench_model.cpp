@@ -39,7 +39,8 @@ void BM_FillUpToMarked(benchmark::State& state) {
   test::BuildRectangle(model, Side, Side);
   model.SetMarks(2);
   model.CurrentNode = test::RectangleNode(Side, Side / 2, Side / 2);
-  for (auto _ : state) benchmark::DoNotOptimize(model.FillUpToMarked(static_cast<int>(state.range(0))));
+  const TFillMode mode = state.range(0) == 0 ? TFillMode::UpToMarked : TFillMode::IntoMarked;
+  for (auto _ : state) benchmark::DoNotOptimize(model.FillUpToMarked(mode));
   state.SetItemsProcessed(state.iterations() * model.NodeCount());
 }
 BENCHMARK(BM_FillUpToMarked)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -29,16 +27,18 @@
 #include "TQtCanvas.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalculation.h"
-#include "TfrmJumpToNode.h"
-#include "TfrmMarkNodes.h"
+#include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
 #include "TfrmProjectManager.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
-#include "files/QuantityFiles.h"
-#include "files/QuantityLoad.h"
 #include "files/TPrompt.h"
 #include "mapview/TTekening.h"
+#include "modes/AlterGridCommands.h"
+#include "modes/DrawingCommands.h"
+#include "modes/InputCommands.h"
+#include "modes/WalkingCommands.h"
+#include "modes/WindowCommands.h"
 #include "model/TParamLaag.h"
 #include "support/NumberText.h"
 #include "support/TSettingsStore.h"
@@ -48,18 +48,19 @@ namespace aquarond {
 
 namespace {
 
-/// Caption of a mode's toolbar and View-menu item.
-QString ModeCaption(Tmode mode) {
-  switch (mode) {
-    case moWalk: return "&Walk";
-    case moEnter: return "&Input";
-    case moDraw: return "&Draw";
-    case moResize: return "&Alter grid";
-    default: return {};
-  }
-}
+/// The command tables of the working modes. A mode's commands are one table here.
+struct TModeTable {
+  Tmode Mode;
+  std::vector<TCommandEntry> (*Build)(TCommandContext&);
+};
+constexpr TModeTable ModeTables[] = {
+    {moWalk, WalkingCommands}, {moEnter, InputCommands}, {moDraw, DrawingCommands}, {moResize, AlterGridCommands}};
 
-constexpr Tmode ToolbarModes[] = {moWalk, moEnter, moDraw, moResize};
+/// Whether a key-only entry takes the key with these modifiers.
+bool TakesKey(const TCommandEntry& entry, int key, Qt::KeyboardModifiers modifiers) {
+  if (entry.Key.isEmpty() || entry.Key[0].key() != key) return false;
+  return entry.Match == TKeyMatch::AnyModifiers || (modifiers & Qt::ShiftModifier) == 0;
+}
 
 QString KeyText(const QKeySequence& key) {
   QString text = key.toString(QKeySequence::NativeText);
@@ -76,21 +77,15 @@ QIcon ColorIcon(TColor color) {
 
 }  // namespace
 
-/// The window's prompt: errors go to the window's ErrorReporter, everything else to the prompt
-/// of the moment (the document's dialogs or one a test set).
+/// The window's prompt: everything goes to the prompt of the moment (the document's dialogs or
+/// one a test set), so that the file commands keep one prompt while the target changes.
 class TfrmMain::TWindowPrompt : public TPrompt {
 public:
-  TWindowPrompt(TfrmMain& window, TPrompt& target) : window_(window), target_(&target) {}
+  explicit TWindowPrompt(TPrompt& target) : target_(&target) {}
   void SetTarget(TPrompt& target) { target_ = &target; }
-  TPrompt& Target() const { return *target_; }
 
   TAnswer Ask(const std::string& question, TButtons buttons) override { return target_->Ask(question, buttons); }
-  void Show(TMessageKind kind, const std::string& message) override {
-    if (kind == TMessageKind::Error && window_.ErrorReporter)
-      window_.ErrorReporter(QString::fromStdString(message));
-    else
-      target_->Show(kind, message);
-  }
+  void Show(TMessageKind kind, const std::string& message) override { target_->Show(kind, message); }
   std::optional<std::string> ChooseOpenFile(const TFileDialogRequest& request) override {
     return target_->ChooseOpenFile(request);
   }
@@ -103,7 +98,6 @@ public:
   }
 
 private:
-  TfrmMain& window_;
   TPrompt* target_;
 };
 
@@ -150,14 +144,11 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   setCentralWidget(central);
 
   document_.Dialogs().SetParent(this);
-  prompt_ = std::make_unique<TWindowPrompt>(*this, document_.Dialogs());
+  prompt_ = std::make_unique<TWindowPrompt>(document_.Dialogs());
   document_.FileInOut().SetPrompt(*prompt_);
   document_.FileInOut().Hooks.StartCalculation = [this] { RunCalculation(/*autoClose=*/false); };
 
   AquiferQuestion = [this] { return TfrmAquifers::Ask(this); };
-  ErrorReporter = [this](const QString& message) {
-    prompt_->Target().Show(TMessageKind::Error, message.toStdString());
-  };
 
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
   BuildMenus();
@@ -169,7 +160,8 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   connect(map_, &TMapWidget::statusText, statusMessage_, &QLabel::setText);
   connect(map_, &TMapWidget::mapOptionsChanged, this,
           [this] { SetDrawColor(document_.Options().GenerateGridColorIndex); });
-  connect(map_, &TMapWidget::errorOccurred, this, [this](const QString& message) { ErrorReporter(message); });
+  connect(map_, &TMapWidget::errorOccurred, this,
+          [this](const QString& message) { prompt_->Show(TMessageKind::Error, message.toStdString()); });
 
   connect(&document_, &TDocument::networkChanged, this, [this] {
     ++modelReplacements_;
@@ -180,6 +172,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
     RefreshCurrentNode();
     map_->Redraw();
   });
+  connect(&document_, &TDocument::marksChanged, this, &TfrmMain::MarksChanged);
 
   setAcceptDrops(true);
   ApplyPlacement();
@@ -194,50 +187,66 @@ TfrmMain::~TfrmMain() {
   document_.FileInOut().Hooks.StartCalculation = nullptr;
 }
 
-QAction* TfrmMain::NewCommand(const QString& name, const QString& caption, const std::function<void()>& run) {
-  auto* action = new QAction(caption, this);
-  action->setObjectName(name);
+TPrompt& TfrmMain::Prompt() { return *prompt_; }
+
+void TfrmMain::ShowStatusMessage(const QString& text) { statusMessage_->setText(text); }
+
+QAction* TfrmMain::CommandAction(const TCommandEntry& entry) {
+  auto* action = new QAction(entry.Caption, this);
+  action->setObjectName(entry.Name);
   // The mode bar shows short texts; the menu and the hints the full ones.
-  static const std::map<QString, QString> shortTexts{
-      {"actionWalkDrawGrid", "Grid"},
-      {"actionDeleteMarks", "Unmark"},
-      {"actionBlinkMarks", "Blink"},
-      {"actionMarkBoundary", "Boundary"},
-      {"actionMarkUpToMarked", "Up to"},
-      {"actionToggleMarks", "Toggle"},
-      {"actionAutomarker", "Auto"},
-      {"actionLineMarker", "Line"},
-      {"actionJumpToNode", "Jump"},
-      {"actionInputDrawGrid", "Grid"},
-      {"actionMarkData", "Mark data"},
-      {"actionReleaseHeads", "Release heads"},
-      {"actionFixHeads", "Fix heads"},
-      {"actionMarkFixedHeads", "Mark fixed"},
-      {"actionReadParameterFile", "Read file"},
-      {"actionSaveParameterFile", "Save file"},
-      {"actionDrawDrawGrid", "Grid"},
-      {"actionClearGraph", "Clear"},
-      {"actionDrawNodes", "Nodes"},
-      {"actionDrawMarked", "Marked"},
-      {"actionConnectMarked", "Connect"},
-      {"actionDrawBoundary", "Boundary"},
-};
-  if (const auto found = shortTexts.find(name); found != shortTexts.end()) action->setIconText(found->second);
-  connect(action, &QAction::triggered, this, [run] { run(); });
+  if (!entry.ToolbarText.isEmpty()) action->setIconText(entry.ToolbarText);
+  action->setCheckable(entry.Kind != TCommandKind::Plain);
+  const std::function<void(bool)> run = entry.Run;
+  if (entry.Kind == TCommandKind::Switch)
+    connect(action, &QAction::toggled, this, [run](bool on) { if (run) run(on); });
+  else
+    connect(action, &QAction::triggered, this, [run](bool checked) { if (run) run(checked); });
   addAction(action);  // its key works wherever the focus is in this window
+  if (entry.Enable == TEnableRule::ModelLoaded) modelCommands_.push_back(action);
   return action;
 }
 
-void TfrmMain::AddModeCommand(Tmode mode, QAction* action, const QKeySequence& key, const QString& hint) {
-  modeCommands_[mode].push_back({action, key});
-  QString tip = hint.isEmpty() ? action->text().trimmed() : hint;
-  if (!key.isEmpty() && hint.isEmpty()) tip += " (" + KeyText(key) + ")";
-  action->setToolTip(tip);
-  action->setStatusTip(tip);
-  modelCommands_.push_back(action);
+void TfrmMain::BuildCommands() {
+  for (TCommandEntry& entry : WindowCommands(*this)) {
+    if (entry.Name.isEmpty()) {
+      windowKeys_.push_back(std::move(entry));
+      continue;
+    }
+    CommandAction(entry)->setShortcut(entry.Key);
+  }
+  for (const TModeTable& table : ModeTables) {
+    for (TCommandEntry& entry : table.Build(*this)) {
+      if (entry.Name.isEmpty()) {
+        modeKeys_[table.Mode].push_back(std::move(entry));
+        continue;
+      }
+      QAction* action = CommandAction(entry);
+      QString tip = entry.Hint.isEmpty() ? entry.Caption.trimmed() : entry.Hint;
+      if (!entry.Key.isEmpty() && entry.Hint.isEmpty()) tip += " (" + KeyText(entry.Key) + ")";
+      action->setToolTip(tip);
+      action->setStatusTip(tip);
+      modeCommands_[table.Mode].push_back({action, entry.Key});
+    }
+  }
+  automarker_ = Command("actionAutomarker");
+  lineMarker_ = Command("actionLineMarker");
+  for (int set = 0; set < 4; ++set) balanceButtons_.push_back(Command(QString("actionBalance%1").arg(set)));
+}
+
+const TCommandEntry* TfrmMain::KeyCommand(Tmode mode, int key, Qt::KeyboardModifiers modifiers) const {
+  if (const auto found = modeKeys_.find(mode); found != modeKeys_.end()) {
+    for (const TCommandEntry& entry : found->second)
+      if (TakesKey(entry, key, modifiers)) return &entry;
+  }
+  for (const TCommandEntry& entry : windowKeys_)
+    if (TakesKey(entry, key, modifiers)) return &entry;
+  return nullptr;
 }
 
 void TfrmMain::BuildMenus() {
+  BuildCommands();
+
   // Files.
   QMenu* files = menuBar()->addMenu("&Files");
   QAction* open = files->addAction("&Open...", this, &TfrmMain::OpenFromDialog);
@@ -270,17 +279,11 @@ void TfrmMain::BuildMenus() {
   // View: the modes and the toolbars.
   QMenu* view = menuBar()->addMenu("&View");
   auto* modes = new QActionGroup(this);
-  int number = 1;
   for (Tmode mode : ToolbarModes) {
-    QAction* item = view->addAction(ModeCaption(mode));
-    item->setObjectName(QString("actionMode%1").arg(static_cast<int>(mode)));
-    item->setCheckable(true);
-    item->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + number++)));
+    QAction* item = Command(ModeCommandName(mode));
+    view->addAction(item);
     modes->addAction(item);
-    addAction(item);
-    connect(item, &QAction::triggered, this, [this, mode] { SetMode(mode); });
     modeItems_[mode] = item;
-    modelCommands_.push_back(item);
   }
   QMenu* toolbarsMenu = view->addMenu("Toolbars");
   for (Tmode mode : ToolbarModes) {
@@ -302,89 +305,12 @@ void TfrmMain::BuildMenus() {
   commandsMenu_ = menuBar()->addMenu("Comman&ds");
   commandsMenu_->setObjectName("menuCommands");
 
-  // Walking mode.
-  AddModeCommand(moWalk, NewCommand("actionWalkDrawGrid", "Draw grid", [this] { DrawGrid(); }), Qt::Key_Insert);
-  AddModeCommand(moWalk, NewCommand("actionDeleteMarks", "Delete marks", [this] { SetMarksAndRedraw(0); }),
-                 Qt::Key_Delete);
-  const char* balanceCaptions[] = {"Waterbalance node", "Waterbalance marked", "Waterbalance non-marked ",
-                                   "Waterbalance all nodes "};
-  const char* balanceHints[] = {"Waterbalance node (F2)", "Waterbalance marked nodes (F3)",
-                                "Waterbalance non-marked nodes (F4)", "Waterbalance all nodes (F5)"};
-  for (int set = 0; set < 4; ++set) {
-    QAction* button = NewCommand(QString("actionBalance%1").arg(set), balanceCaptions[set], [] {});
-    button->setIconText(QStringList{"Balance node", "marked", "non-marked", "all"}.at(set));
-    button->setCheckable(true);
-    connect(button, &QAction::triggered, this, [this, set](bool pressed) { WaterBalance(set, pressed); });
-    AddModeCommand(moWalk, button, QKeySequence(static_cast<Qt::Key>(Qt::Key_F2 + set)), balanceHints[set]);
-    balanceButtons_.push_back(button);
-  }
-  QAction* blinkMarks = NewCommand("actionBlinkMarks", "Blink marks ", [] {});
-  blinkMarks->setCheckable(true);
-  connect(blinkMarks, &QAction::toggled, map_, &TMapWidget::SetBlinkMarks);
-  AddModeCommand(moWalk, blinkMarks, Qt::Key_F6);
-  AddModeCommand(moWalk, NewCommand("actionMarkBoundary", "Mark model boundary", [this] { SetMarksAndRedraw(2); }),
-                 Qt::Key_F7);
-  AddModeCommand(moWalk, NewCommand("actionMarkUpToMarked", "Mark up to marked ", [this] { MarkUpToMarked(); }),
-                 Qt::Key_F8);
-  AddModeCommand(moWalk, NewCommand("actionToggleMarks", "Toggle all marks", [this] { SetMarksAndRedraw(1); }),
-                 Qt::Key_F9);
-  automarker_ = NewCommand("actionAutomarker", "Automarker ", [] {});
-  automarker_->setCheckable(true);
-  lineMarker_ = NewCommand("actionLineMarker", "Line marker", [] {});
-  lineMarker_->setCheckable(true);
-  connect(automarker_, &QAction::toggled, this, [this](bool on) {
-    // The right button unmarks while the automarker is on in walking mode.
-    map_->SetContextMenuBlocked(on && Mode() == moWalk);
-    if (on) lineMarker_->setChecked(false);
-  });
-  connect(lineMarker_, &QAction::toggled, this, [this](bool on) {
-    if (!on) return;
-    automarker_->setChecked(false);
-    map_->StartLineMarker();
-  });
-  AddModeCommand(moWalk, automarker_, Qt::Key_F10);
-  AddModeCommand(moWalk, lineMarker_, Qt::Key_F11);
-  AddModeCommand(moWalk, NewCommand("actionJumpToNode", "Jump to node", [this] { JumpToNode(); }), Qt::Key_F12);
-
-  // Input mode.
-  AddModeCommand(moEnter, NewCommand("actionInputDrawGrid", "Draw grid", [this] { DrawGrid(); }), Qt::Key_Insert);
-  AddModeCommand(moEnter, NewCommand("actionMarkData", "Mark data or labels", [this] { MarkData(); }), Qt::Key_F2);
-  AddModeCommand(moEnter,
-                 NewCommand("actionReleaseHeads", "Nonfixed head marked nodes", [this] { SetHeadsFixed(false); }),
-                 Qt::Key_F8);
-  AddModeCommand(moEnter, NewCommand("actionFixHeads", "Fixed head marked nodes", [this] { SetHeadsFixed(true); }),
-                 Qt::Key_F9);
-  AddModeCommand(moEnter,
-                 NewCommand("actionMarkFixedHeads", "Mark nodes with fixed heads", [this] { MarkFixedHeads(); }),
-                 Qt::Key_F10);
-  AddModeCommand(moEnter, NewCommand("actionReadParameterFile", "Read parameter file", [this] { ReadParameterFile(); }),
-                 Qt::Key_F11);
-  AddModeCommand(moEnter, NewCommand("actionSaveParameterFile", "Save parameter file", [this] { SaveParameterFile(); }),
-                 Qt::Key_F12);
-
-  // Drawing mode.
-  AddModeCommand(moDraw, NewCommand("actionDrawDrawGrid", "Draw grid ", [this] { DrawGrid(); }), Qt::Key_Insert);
-  AddModeCommand(moDraw, NewCommand("actionClearGraph", "Clear graph", [this] { ClearGraph(); }), Qt::Key_Delete);
-  AddModeCommand(moDraw,
-                 NewCommand("actionDrawNodes", "Draw all nodes ", [this] { ShowLayer(LayerName::NodePoints); }),
-                 Qt::Key_F2);
-  AddModeCommand(
-      moDraw,
-      NewCommand("actionDrawMarked", "Draw marked nodes", [this] { ShowLayer(LayerName::MarkedNodePoints); }),
-      Qt::Key_F3);
-  AddModeCommand(
-      moDraw,
-      NewCommand("actionConnectMarked", "Connect marked nodes", [this] { ShowLayer(LayerName::ConnectedMarkedNodes); }),
-      Qt::Key_F4);
-  AddModeCommand(moDraw,
-                 NewCommand("actionDrawBoundary", "Draw boundary", [this] { ShowLayer(LayerName::ModelBoundary); }),
-                 Qt::Key_F5);
-
   // Calculate.
   QMenu* calculate = menuBar()->addMenu("&Calculate");
   QAction* go = calculate->addAction("&Go calculate", this, [this] { RunCalculation(/*autoClose=*/true); });
   go->setObjectName("actionGoCalculate");
-  QAction* undoCalculation = calculate->addAction("&Undo last calculation", this, &TfrmMain::UndoLastCalculation);
+  QAction* undoCalculation =
+      calculate->addAction("&Undo last calculation", this, [this] { document_.UndoLastCalculation(); });
   undoCalculation->setObjectName("actionUndoCalculation");
   connect(calculate, &QMenu::aboutToShow, this, [this, undoCalculation] {
     undoCalculation->setEnabled(document_.Model().UndoValid());
@@ -393,7 +319,7 @@ void TfrmMain::BuildMenus() {
 
   // Options.
   QMenu* options = menuBar()->addMenu("&Options");
-  options->addAction("&Map...", map_, &TMapWidget::ShowMapOptions)->setObjectName("actionMapOptions");
+  options->addAction("&Map...", this, [this] { TfrmMapOptions::Edit(*map_); })->setObjectName("actionMapOptions");
   options->addAction("&Colors", this, &TfrmMain::ChooseColors)->setObjectName("actionColors");
   options->addAction("&Units...", this, &TfrmMain::ChooseUnits)->setObjectName("actionUnits");
   options->addAction("Save &settings", this, &TfrmMain::SaveSettings);
@@ -402,10 +328,7 @@ void TfrmMain::BuildMenus() {
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
   QMenu* clipboard = exportMenu->addMenu("&Copy to clipboard");
-  QAction* copyMap = clipboard->addAction("Map", this, &TfrmMain::CopyMapToClipboard);
-  copyMap->setObjectName("actionCopyMap");
-  copyMap->setShortcut(QKeySequence::Copy);
-  addAction(copyMap);
+  clipboard->addAction(Command("actionCopyMap"));
 
   // Help.
   QMenu* help = menuBar()->addMenu("&Help");
@@ -614,7 +537,7 @@ void TfrmMain::OpenRecent(const QString& fileName) {
     return;
   }
   if (!QFileInfo::exists(fileName)) {
-    ErrorReporter("File \"" + fileName + "\" not found");
+    prompt_->Show(TMessageKind::Error, "File \"" + fileName.toStdString() + "\" not found");
     recent_.Remove(fileName.toStdString());
     if (settings_) recent_.Save(*settings_);
     RebuildRecentMenu();
@@ -672,9 +595,7 @@ void TfrmMain::SaveAllAs() {
 void TfrmMain::ClearModel() {
   if (!document_.FileInOut().SaveChangesQuery()) return;
   map_->StopDrawing();
-  document_.Registry().CloseAll();
-  document_.Model().Clear();
-  emit document_.networkChanged();
+  document_.Clear();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -828,35 +749,13 @@ QToolBar* TfrmMain::ModeToolbar(Tmode mode) const {
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
   if (IsGeneratorMode(Mode())) {
     QApplication::beep();
     return;
   }
-  switch (key) {
-    case Qt::Key_Escape: map_->Escape(); return;
-    case Qt::Key_Plus: map_->ZoomIn(); return;
-    case Qt::Key_Minus: map_->ZoomOut(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      return;  // the data tables move with these keys
-    default: break;
-  }
-  if (Mode() == moDraw && !shift) {
-    switch (key) {
-      case Qt::Key_B: SetDrawColor(2); return;
-      case Qt::Key_G: SetDrawColor(8); return;
-      case Qt::Key_R: SetDrawColor(13); return;
-      case Qt::Key_W: SetDrawColor(15); return;
-      case Qt::Key_Y: SetDrawColor(10); return;
-      default: break;
-    }
+  if (const TCommandEntry* entry = KeyCommand(Mode(), key, event->modifiers())) {
+    if (entry->Run) entry->Run(false);
+    return;
   }
   if ((event->modifiers() & Qt::AltModifier) != 0 || key == Qt::Key_Alt || key == Qt::Key_Shift ||
       key == Qt::Key_Control) {
@@ -868,44 +767,13 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 
 // --- walking mode ------------------------------------------------------------------------------------------
 
-void TfrmMain::DrawGrid() {
-  TNetwerk& view = map_->Netwerk();
-  const TColor color = document_.Options().Palette(drawColorIndex_);
-  map_->StopDrawing();
-  if (TTekening* grid = view.FindLayer(LayerName::ModelGrid)) {
-    grid->Color = color;
-    grid->OwnColor = true;
-    grid->Visible = true;
-  } else {
-    view.AddLayer(MakeNamedLayer(LayerName::ModelGrid, color));
-  }
-  if (Mode() != moDraw) statusMessage_->setText("Model grid: shown in drawing mode (Alt+3)");
-  map_->Redraw();
-}
-
 void TfrmMain::EndMarkers() {
   automarker_->setChecked(false);
   lineMarker_->setChecked(false);
 }
 
-void TfrmMain::SetMarksAndRedraw(int mode) {
-  document_.Model().SetMarks(mode);
+void TfrmMain::MarksChanged() {
   map_->Netwerk().ClearOwnColors();  // the grid and boundary show the marks again
-  map_->Redraw();
-  RefreshCurrentNode();
-}
-
-void TfrmMain::MarkUpToMarked() {
-  TModel& model = document_.Model();
-  if (model.FillUpToMarked(4) == 0) {
-    QApplication::beep();
-    return;
-  }
-  for (int i = 1; i <= model.NodeCount(); ++i) {
-    Tnode* node = model.Node(i);
-    if (node->SearchState == 5) node->SetMarked(true);
-  }
-  map_->Netwerk().ClearOwnColors();
   map_->Redraw();
   RefreshCurrentNode();
 }
@@ -917,19 +785,6 @@ void TfrmMain::ReleaseBalanceButtons() {
     map_->Netwerk().ShowBalanceAreas = false;
     map_->Redraw();
   }
-}
-
-void TfrmMain::JumpToNode() {
-  TfrmJumpToNode dialog(document_.Model(), this);
-  dialog.setObjectName("frmJumpToNode");
-  dialog.WarningReporter = [this](const QString& message) { prompt_->Show(TMessageKind::Warning, message.toStdString()); };
-  connect(&dialog, &TfrmJumpToNode::jumpTo, this, [this](int node) {
-    map_->SetCurrentNode(node);
-    RefreshCurrentNode();
-  });
-  const TMainStatus& status = vivi_.MainStatus;
-  dialog.Prepare(status.Kind, status.Index, document_.Model().CurrentNode);
-  dialog.exec();
 }
 
 void TfrmMain::WaterBalance(int set, bool pressed) {
@@ -944,7 +799,7 @@ void TfrmMain::WaterBalance(int set, bool pressed) {
   if (!balance_) {
     balance_ = new TfrmWaterBalance(document_.Model(), document_.Options(), this);
     balance_->setObjectName("frmWaterBalance");
-    balance_->ErrorReporter = [this](const QString& message) { ErrorReporter(message); };
+    balance_->SetPrompt(prompt_.get());
     connect(balance_, &TfrmWaterBalance::closed, this, &TfrmMain::ReleaseBalanceButtons);
     // First shown in the top right corner of the map, where it hides the least of the network.
     balance_->adjustSize();
@@ -977,131 +832,13 @@ void TfrmMain::QuantityChosen(int row) {
   vivi_.MainStatus.Index = quantity.y();
 }
 
-bool TfrmMain::CurrentHeadAquifer(int& aquifer) {
-  const TMainStatus& status = vivi_.MainStatus;
-  if (status.Kind != ParamKind::Head || status.Index < 1 || status.Index > document_.Model().LayerCount()) {
-    ErrorReporter("First select head parameter");
-    return false;
-  }
-  aquifer = status.Index;
-  return true;
-}
-
-void TfrmMain::SetHeadsFixed(bool fixed) {
-  int aquifer = 0;
-  if (!CurrentHeadAquifer(aquifer)) return;
-  TModel& model = document_.Model();
-  int changed = 0;
-  for (int i = 1; i <= model.NodeCount(); ++i) {
-    Tnode* node = model.Node(i);
-    if (!node->IsMarked() || node->IsFixed(aquifer) == fixed) continue;
-    node->SetFixed(aquifer, fixed);
-    ++changed;
-  }
-  if (changed == 0) {
-    QApplication::beep();
-    return;
-  }
-  model.MarkModified(ParamKind::FixedHead, aquifer);
-  RefreshCurrentNode();
-  map_->Redraw();
-}
-
-void TfrmMain::MarkFixedHeads() {
-  int aquifer = 0;
-  if (!CurrentHeadAquifer(aquifer)) return;
-  TModel& model = document_.Model();
-  for (int i = 1; i <= model.NodeCount(); ++i) {
-    Tnode* node = model.Node(i);
-    if (node->IsFixed(aquifer)) node->SetMarked(true);
-  }
-  map_->Netwerk().ClearOwnColors();
-  RefreshCurrentNode();
-  map_->Redraw();
-}
-
-namespace {
-
-/// The dialog for the file of one quantity: named after the model with the quantity's extension.
-TFileDialogRequest QuantityDialog(const std::string& title, const TBestanden& registry, int kind, int index) {
-  const std::string extension = TBestanden::QuantityExtension(kind, index);
-  const QString modelName = QString::fromStdString(registry.ModelFile().FileName);
-  TFileDialogRequest request;
-  request.Title = title;
-  request.Filter = "Parameter files (" + extension + ")|*" + extension + "|All files|*.*";
-  if (!modelName.isEmpty()) {
-    const QFileInfo model(modelName);
-    request.FileName = model.completeBaseName().toStdString() + extension;
-    request.InitialDir = model.absolutePath().toStdString();
-  }
-  return request;
-}
-
-}  // namespace
-
-void TfrmMain::MarkData() {
-  const TMainStatus& status = vivi_.MainStatus;
-  TModel& model = document_.Model();
-  const auto report = [this](const QString& message) { ErrorReporter(message); };
-  const auto warn = [this](const QString& message) { prompt_->Show(TMessageKind::Warning, message.toStdString()); };
-  const bool marked = status.Kind == ParamKind::Label
-                          ? TfrmMarkLabels::Run(model, status.Index, this, warn)
-                          : TfrmMarkNodes::Run(model, status.Kind, status.Index, this, report);
-  if (!marked) return;
-  map_->Netwerk().ClearOwnColors();
-  map_->Redraw();
-  RefreshCurrentNode();
-}
-
-void TfrmMain::ReadParameterFile() {
-  const int kind = vivi_.MainStatus.Kind, index = vivi_.MainStatus.Index;
-  TBestanden& registry = document_.Registry();
-  const std::optional<std::string> chosen =
-      prompt_->ChooseOpenFile(QuantityDialog("Read parameter file", registry, kind, index));
-  if (!chosen) return;
-  bool created = false;
-  try {
-    LoadQuantityFile(document_.Model(), registry, kind, index, *chosen, false, *prompt_, false, created);
-  } catch (const std::exception& failure) {
-    document_.FileInOut().ReportFailure(failure, *chosen, "Reading file " + *chosen);
-  }
-  emit document_.dataChanged();
-}
-
-void TfrmMain::SaveParameterFile() {
-  const int kind = vivi_.MainStatus.Kind, index = vivi_.MainStatus.Index;
-  const TBestanden& registry = document_.Registry();
-  const std::optional<std::string> chosen =
-      prompt_->ChooseSaveFile(QuantityDialog("Save parameter file", registry, kind, index));
-  if (!chosen) return;
-  try {
-    WriteQuantity(document_.Model(), kind, index, *chosen, LayoutOfExtension(*chosen), registry.IdentityText(),
-                  document_.FileInOut().ListSeparator);
-  } catch (const std::exception& failure) {
-    document_.FileInOut().ReportFailure(failure, *chosen);
-  }
-}
-
 // --- drawing mode -----------------------------------------------------------------------------------------
-
-void TfrmMain::ShowLayer(const char* name) {
-  map_->StopDrawing();
-  map_->Netwerk().ShowNamedLayer(name, document_.Options().Palette(drawColorIndex_));
-  map_->Redraw();
-}
-
-void TfrmMain::ClearGraph() {
-  map_->Netwerk().ClearLayers();
-  map_->Redraw();
-}
 
 void TfrmMain::SetDrawColor(int index) {
   drawColorIndex_ = std::clamp(index, 0, 15);
   map_->Netwerk().DrawingColor = document_.Options().Palette(drawColorIndex_);
   if (colorButton_) colorButton_->setIcon(ColorIcon(document_.Options().Palette(drawColorIndex_)));
 }
-
-void TfrmMain::CopyMapToClipboard() { QApplication::clipboard()->setImage(map_->Picture()); }
 
 // --- calculation --------------------------------------------------------------------------------------------
 
@@ -1116,11 +853,11 @@ void TfrmMain::RunCalculation(bool autoClose) {
   const TCalculationResult result =
       TfrmCalculation::Calculate(document_, autoClose, this, [this](TViewRefresh what) {
         if (what == TViewRefresh::ModelLoaded || what == TViewRefresh::ModelCleared) {
-          emit document_.networkChanged();
+          document_.CalculationReplacedModel();
         } else {
           map_->Redraw();
         }
-      });
+      }, prompt_.get());
   map_->SetCalculationRunning(false);
   if (!result.Started) {
     map_->SetBlinking(document_.Model().NodeCount() > 0 && Mode() != moDraw);
@@ -1130,10 +867,8 @@ void TfrmMain::RunCalculation(bool autoClose) {
     close();
     return;
   }
-  if ((result.ChangeMask & ChangeBit::Model) != 0) {
-    emit document_.networkChanged();
-  } else {
-    if (result.ChangeMask != 0) emit document_.dataChanged();
+  document_.CalculationChanged(result.ChangeMask);
+  if ((result.ChangeMask & ChangeBit::Model) == 0) {
     if (result.ExtentChanged) {
       document_.Model().ComputeExtent();
       map_->Fit();
@@ -1145,12 +880,6 @@ void TfrmMain::RunCalculation(bool autoClose) {
   if (balance_ && balance_->isVisible() && !balance_->Recompute()) ReleaseBalanceButtons();
   RefreshStatus();
   RefreshCurrentNode();
-}
-
-void TfrmMain::UndoLastCalculation() {
-  if (!document_.Model().UndoValid()) return;
-  document_.Model().RestoreUndo();
-  emit document_.dataChanged();
 }
 
 // --- windows and dialogs --------------------------------------------------------------------------------------
@@ -1172,24 +901,21 @@ void TfrmMain::ShowProjectManager() {
 }
 
 void TfrmMain::ShowHelp() {
-  QMessageBox box(QMessageBox::Information, "Help",
-                  "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
-                  "The Commands menu lists the commands of the current mode with their keys.\n\n"
-                  "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
-                  "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
-                  "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
-                  "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
-                  "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
-                  "F11 line marker, F12 jump to node.",
-                  QMessageBox::Ok, this);
-  box.exec();
+  prompt_->Show(TMessageKind::Information,
+                "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
+                "The Commands menu lists the commands of the current mode with their keys.\n\n"
+                "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
+                "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
+                "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
+                "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
+                "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
+                "F11 line marker, F12 jump to node.");
 }
 
 void TfrmMain::ShowAbout() {
-  QMessageBox::about(this, "About Aquarond",
-                     QString("Aquarond %1\n\nGroundwater flow in one or two aquifers under a top system, "
-                             "computed with finite elements.")
-                         .arg(QString::fromStdString(VersionText())));
+  prompt_->Show(TMessageKind::Information,
+                "Aquarond " + VersionText() +
+                    "\n\nGroundwater flow in one or two aquifers under a top system, computed with finite elements.");
 }
 
 }  // namespace aquarond

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TVivi.h"
+#include "modes/TCommandEntry.h"
 #include "options/TRecentFiles.h"
 
 class QAction;
@@ -28,17 +29,18 @@ class TMapWidget;
 class TPrompt;
 class TSettingsStore;
 class TfrmWaterBalance;
-class TfrmJumpToNode;
 
 /// Main window over one document (not owned), which must outlive it.
 ///
-/// The file commands ask the user through the window's prompt: Qt dialogs over this window
+/// The window tells the user things and asks through its prompt: Qt dialogs over this window
 /// unless a test sets another (SetPrompt). Opening a network asks the number of aquifers through
-/// AquiferQuestion (the "Aquifers" dialog unless replaced); errors go to ErrorReporter (the
-/// prompt's error box unless replaced). Closing the window asks for the modified files.
+/// AquiferQuestion (the "Aquifers" dialog unless replaced). Closing the window asks for the
+/// modified files.
 ///
-/// Every command is a QAction whose object name tests and toolbars can look up (Command).
-class TfrmMain : public QMainWindow {
+/// The commands of each working mode come from the mode's table (src/app/modes), the
+/// window-wide ones from WindowCommands: every command is a QAction whose object name tests and
+/// toolbars can look up (Command); a key without a command is dispatched from the same tables.
+class TfrmMain : public QMainWindow, private TCommandContext {
   Q_OBJECT
 public:
   explicit TfrmMain(TDocument& document, QWidget* parent = nullptr);
@@ -57,8 +59,6 @@ public:
 
   /// Asks the number of aquifers for a network; 0 cancels.
   std::function<int()> AquiferQuestion;
-  /// Shows an error message to the user.
-  std::function<void(const QString&)> ErrorReporter;
 
   /// The status text shown for the current model ("231 nodes  400 elements  ...").
   QString StatusText() const;
@@ -69,25 +69,26 @@ public:
   Tmode Mode() const { return vivi_.MainStatus.Mode; }
   /// Enters mode: ends what the old mode had pending, shows the new mode's commands and
   /// toolbar and redraws the map as the mode requires. Nothing happens for the current mode.
-  void SetMode(Tmode mode);
+  void SetMode(Tmode mode) override;
 
   /// The map.
-  TMapWidget& Map() { return *map_; }
+  TMapWidget& Map() override { return *map_; }
   /// The application object (mode bar list, shared selection).
   TVivi& Vivi() { return vivi_; }
   /// The command with that object name, or null.
-  QAction* Command(const QString& name) const;
+  QAction* Command(const QString& name) const override;
   /// The toolbar of a mode (walking to alter-grid).
   QToolBar* ModeToolbar(Tmode mode) const;
   /// The recent files, newest first.
   const TRecentFiles& RecentFiles() const { return recent_; }
   /// The palette index new drawing layers get.
-  int DrawColorIndex() const { return drawColorIndex_; }
+  int DrawColorIndex() const override { return drawColorIndex_; }
 
 protected:
   /// Asks for the modified files (save-changes query); Cancel keeps the window open.
   void closeEvent(QCloseEvent* event) override;
-  /// The keys the map does not take itself (see the key table in the class comment).
+  /// The keys the map does not take itself: the key-only entries of the current mode's table
+  /// and of the window-wide table; another key beeps (Alt combinations go on to the menus).
   void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -105,8 +106,22 @@ private:
     QKeySequence Key;
   };
 
-  QAction* NewCommand(const QString& name, const QString& caption, const std::function<void()>& run);
-  void AddModeCommand(Tmode mode, QAction* action, const QKeySequence& key, const QString& hint = {});
+  // The commands' view of the window (TCommandContext).
+  TDocument& Document() override { return document_; }
+  TMainStatus& MainStatus() override { return vivi_.MainStatus; }
+  TPrompt& Prompt() override;
+  QWidget* Window() override { return this; }
+  void ShowStatusMessage(const QString& text) override;
+  void RefreshCurrentNode() override;
+  void SetDrawColor(int index) override;
+  void WaterBalance(int set, bool pressed) override;
+
+  /// The action of a table entry, owned by the window; its key works wherever the focus is.
+  QAction* CommandAction(const TCommandEntry& entry);
+  /// The commands and keys of every mode's table and of the window-wide table.
+  void BuildCommands();
+  /// The key-only entry that takes key with modifiers in mode, or null.
+  const TCommandEntry* KeyCommand(Tmode mode, int key, Qt::KeyboardModifiers modifiers) const;
   void BuildMenus();
   void BuildModeBar();
   void LayOutModeBar();
@@ -127,47 +142,27 @@ private:
   void ShowProjectManager();
   void ShowHelp();
   void ShowAbout();
-  void CopyMapToClipboard();
 
   /// After a model was opened or cleared: walking mode, the head as the quantity, commands
   /// enabled exactly while a model is loaded, balance cleared, map fitted and redrawn.
   void ModelLoadedOrCleared();
   void RefreshStatus();
   void RefreshTitle();
-  void RefreshCurrentNode();
-  void UpdateCommandStates();
+  /// After the marks changed: the grid and the boundary show them again.
+  void MarksChanged();
   /// Runs the calculation of the options in the calculation window; refreshes the views it
   /// changed. autoClose: the window closes when the run ends ("&Go calculate").
   void RunCalculation(bool autoClose);
-  /// Puts back the heads from before the last calculation.
-  void UndoLastCalculation();
 
   void NodePicked(int number);
   void PointerMoved(int number, double x, double y);
   void CurrentNodeChanged(int number);
 
-  // Walking mode.
-  void DrawGrid();
   /// Switches the automarker and the line marker off.
   void EndMarkers();
-  void SetMarksAndRedraw(int mode);
-  void MarkUpToMarked();
-  void WaterBalance(int set, bool pressed);
   void ReleaseBalanceButtons();
-  void JumpToNode();
-  // Input mode.
-  void SetHeadsFixed(bool fixed);
-  void MarkFixedHeads();
-  void MarkData();
-  void ReadParameterFile();
-  void SaveParameterFile();
-  bool CurrentHeadAquifer(int& aquifer);
   void QuantityChosen(int row);
   void FillQuantityList();
-  // Drawing mode.
-  void ShowLayer(const char* name);
-  void ClearGraph();
-  void SetDrawColor(int index);
 
   TVivi vivi_;
   TDocument& document_;
@@ -185,6 +180,8 @@ private:
   std::map<Tmode, QAction*> toolbarItems_;  ///< View > Toolbars ticks
   std::map<Tmode, QAction*> modeItems_;     ///< View: the four modes
   std::map<Tmode, std::vector<TModeCommand>> modeCommands_;
+  std::map<Tmode, std::vector<TCommandEntry>> modeKeys_;  ///< key-only entries of each mode
+  std::vector<TCommandEntry> windowKeys_;                 ///< key-only entries of every mode
   std::vector<QAction*> modelCommands_;  ///< enabled exactly while a model is loaded
   QMenu* commandsMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;

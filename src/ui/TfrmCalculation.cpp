@@ -2,29 +2,27 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "TCalculationRunner.h"
 #include "TDocument.h"
+#include "TQtPrompt.h"
 #include "calc/run/TECalculate.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
+#include "support/TextFile.h"
 
 namespace aquarond {
 
@@ -182,7 +180,7 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
     return dialog.Choice();
   };
   runner_->ErrorMessage = [this](const QString& text) {
-    if (!closing_) QMessageBox::critical(this, QApplication::applicationName(), text);
+    if (!closing_) ShowMessage(prompt_, this, TMessageKind::Error, text);
   };
   connect(runner_.get(), &TCalculationRunner::runEnded, this, &TfrmCalculation::OnRunEnded);
   connect(runner_.get(), &TCalculationRunner::runPaused, this, &TfrmCalculation::OnRunPaused);
@@ -215,7 +213,7 @@ bool TfrmCalculation::Start() {
   try {
     calc_->Prepare();
   } catch (const std::exception& failure) {
-    QMessageBox::critical(parentWidget(), QApplication::applicationName(), QString::fromUtf8(failure.what()));
+    ShowMessage(prompt_, parentWidget(), TMessageKind::Error, QString::fromUtf8(failure.what()));
     finished_ = true;
     return false;
   }
@@ -230,17 +228,18 @@ void TfrmCalculation::SetRefresh(const std::function<void(TViewRefresh)>& refres
 
 TCalculationResult TfrmCalculation::Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options,
                                               bool autoClose, QWidget* parent,
-                                              const std::function<void(TViewRefresh)>& refresh) {
+                                              const std::function<void(TViewRefresh)>& refresh, TPrompt* prompt) {
   TfrmCalculation window(model, registry, options, autoClose, parent);
   window.SetRefresh(refresh);
+  window.SetPrompt(prompt);
   if (!window.Start()) return window.Result();
   window.exec();
   return window.Result();
 }
 
 TCalculationResult TfrmCalculation::Calculate(TDocument& document, bool autoClose, QWidget* parent,
-                                              const std::function<void(TViewRefresh)>& refresh) {
-  return Calculate(document.Model(), document.Registry(), document.Options(), autoClose, parent, refresh);
+                                              const std::function<void(TViewRefresh)>& refresh, TPrompt* prompt) {
+  return Calculate(document.Model(), document.Registry(), document.Options(), autoClose, parent, refresh, prompt);
 }
 
 void TfrmCalculation::SetButtons(bool run, bool pause, bool stop) {
@@ -359,15 +358,26 @@ void TfrmCalculation::SaveLog() {
     name = QString::fromStdString(
         std::filesystem::path(registry_.ProjectFile().FileName).replace_extension(".log").string());
   }
-  name = QFileDialog::getSaveFileName(this, QStringLiteral("Save calculation log file"), name,
-                                      QStringLiteral("Calculation log file (*.log);;All files (*.*)"));
-  if (name.isEmpty()) return;
-  QFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-    QMessageBox::critical(this, QApplication::applicationName(), QStringLiteral("Cannot create file %1").arg(name));
-    return;
+  TFileDialogRequest request;
+  request.Title = "Save calculation log file";
+  request.Filter = "Calculation log file (*.log)|*.log|All files (*.*)|*.*";
+  if (!name.isEmpty()) {
+    const QFileInfo proposed(name);
+    request.FileName = proposed.fileName().toStdString();
+    request.InitialDir = proposed.absolutePath().toStdString();
   }
-  QTextStream(&file) << log_->toPlainText() << '\n';
+  TQtPrompt dialogs(this);
+  TPrompt& prompt = prompt_ ? *prompt_ : static_cast<TPrompt&>(dialogs);
+  const std::optional<std::string> chosen = prompt.ChooseSaveFile(request);
+  if (!chosen) return;
+  TTextWriter log;
+  for (const QString& line : log_->toPlainText().split('\n')) log.WriteLine(line.toStdString());
+  try {
+    log.SaveAtomic(*chosen);
+  } catch (const std::exception&) {
+    ShowMessage(prompt_, this, TMessageKind::Error,
+                QStringLiteral("Cannot create file %1").arg(QString::fromStdString(*chosen)));
+  }
 }
 
 }  // namespace aquarond

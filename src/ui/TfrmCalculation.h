@@ -21,6 +21,7 @@ namespace aquarond {
 class TBestanden;
 class TCalculationRunner;
 class TDocument;
+class TPrompt;
 class TECalculate;
 class TGlobalOptions;
 class TModel;
@@ -99,10 +100,15 @@ public:
   /// views the run asks for while it runs (on the user-interface thread).
   static TCalculationResult Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options,
                                       bool autoClose, QWidget* parent,
-                                      const std::function<void(TViewRefresh)>& refresh = {});
-  /// Calculate on the document's model, registry and options.
+                                      const std::function<void(TViewRefresh)>& refresh = {},
+                                      TPrompt* prompt = nullptr);
+  /// Calculate on the document's model, registry and options; errors go to prompt (null: Qt
+  /// message boxes).
   static TCalculationResult Calculate(TDocument& document, bool autoClose, QWidget* parent,
-                                      const std::function<void(TViewRefresh)>& refresh = {});
+                                      const std::function<void(TViewRefresh)>& refresh = {},
+                                      TPrompt* prompt = nullptr);
+  /// Where the window shows its errors and asks for the log file (not owned; null: Qt dialogs).
+  void SetPrompt(TPrompt* prompt) { prompt_ = prompt; }
   /// Sets what refreshes the views the run asks for while it runs; before Start.
   void SetRefresh(const std::function<void(TViewRefresh)>& refresh);
 
@@ -114,7 +120,9 @@ public:
   /// the answer keeps the process going.
   void StopClicked();
 
-  /// Saves the log to a file chosen in a dialog.
+  /// Saves the log to a file chosen in the save dialog "Save calculation log file", all at once
+  /// (an existing file is replaced only by the complete log); a failure shows "Cannot create
+  /// file <name>".
   void SaveLog();
 
   void done(int result) override;
@@ -136,6 +144,7 @@ private:
   bool runActive_ = false;
   bool stopRequested_ = false;
   bool closing_ = false;
+  TPrompt* prompt_ = nullptr;
   bool finished_ = false;
 
   QLabel* iteration_ = nullptr;

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TQtPrompt.h"
 #include "model/NodeSearch.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
@@ -30,7 +30,6 @@ std::optional<QPoint> lastPosition;
 TfrmJumpToNode::TfrmJumpToNode(TModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setWindowTitle(QStringLiteral("Jump to node"));
   setObjectName(QStringLiteral("frmJumpToNode"));
-  WarningReporter = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Warning"), text); };
 
   auto* layout = new QVBoxLayout(this);
   auto* choices = new QGridLayout;
@@ -74,6 +73,8 @@ TfrmJumpToNode::TfrmJumpToNode(TModel& model, QWidget* parent) : QDialog(parent)
   Prepare(ParamKind::Head, 0, model_.CurrentNode);
 }
 
+void TfrmJumpToNode::Warn(const QString& text) { ShowMessage(prompt_, this, TMessageKind::Warning, text); }
+
 void TfrmJumpToNode::Prepare(int kind, int index, int currentNode) {
   index_ = index;
   currentNode_ = currentNode;
@@ -114,14 +115,14 @@ void TfrmJumpToNode::Jump() {
     bool converted = false;
     const qlonglong value = number_->text().trimmed().toLongLong(&converted);
     if (!converted) {
-      WarningReporter(QStringLiteral("'%1' is not a valid integer value").arg(number_->text()));
+      Warn(QStringLiteral("'%1' is not a valid integer value").arg(number_->text()));
       return;
     }
     JumpTo(static_cast<int>(std::clamp<qlonglong>(value, 1, count)));
   } else if (byLabel_->isChecked()) {
     const int node = NextLabelNode(model_, currentNode_, label_->currentText().toStdString());
     if (node == 0)
-      WarningReporter(QStringLiteral("Label not found"));
+      Warn(QStringLiteral("Label not found"));
     else
       JumpTo(node);
   } else if (byWell_->isChecked()) {
@@ -131,7 +132,7 @@ void TfrmJumpToNode::Jump() {
     }
     const int node = NextWellNode(model_, currentNode_, index_);
     if (node == 0)
-      WarningReporter(QStringLiteral("No well found"));
+      Warn(QStringLiteral("No well found"));
     else
       JumpTo(node);
   }

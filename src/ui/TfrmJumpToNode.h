@@ -16,6 +16,7 @@ class QShowEvent;
 namespace aquarond {
 
 class TModel;
+class TPrompt;
 
 /// Three kinds of jump: "&Number" (the typed number, limited to 1 .. node count), "Next &label"
 /// (the next node, wrapping round, whose label in some set equals the chosen text, else
@@ -42,8 +43,8 @@ public:
   /// is no aquifer or the model has no nodes).
   void Jump();
 
-  /// Shows a warning; QMessageBox::warning unless a test replaces it.
-  std::function<void(const QString&)> WarningReporter;
+  /// Where the dialog shows its warnings (not owned; null: a warning box over the dialog).
+  void SetPrompt(TPrompt* prompt) { prompt_ = prompt; }
 
 signals:
   /// The node (1-based) to make current.
@@ -57,7 +58,11 @@ private:
   void FillLabelList();
   void JumpTo(int node);
 
+  /// Shows a warning through the prompt.
+  void Warn(const QString& text);
+
   TModel& model_;
+  TPrompt* prompt_ = nullptr;
   int index_ = 0;        ///< index of the current quantity (the aquifer for "Next &well")
   int currentNode_ = 0;  ///< node the searches start after, 1-based; 0 none
 

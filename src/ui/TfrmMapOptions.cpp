@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "mapview/TNetwerk.h"
 #include "options/TGlobalOptions.h"
@@ -52,6 +53,15 @@ QIcon LegendIcon(const TTekening& layer, TColor background) {
 }
 
 }  // namespace
+
+void TfrmMapOptions::Edit(TMapWidget& map) {
+  map.StopDrawing();  // a finished drawing releases invalid layers: not while the dialog lists them
+  TfrmMapOptions dialog(map.Netwerk(), map.Options(), &map);
+  if (dialog.exec() != QDialog::Accepted) return;
+  map.StopDrawing();
+  dialog.Apply();
+  map.MapOptionsApplied();
+}
 
 TfrmMapOptions::TfrmMapOptions(TNetwerk& view, TGlobalOptions& options, QWidget* parent)
     : QDialog(parent), view_(view), options_(options), choice_(ReadMapOptions(view, options)) {

@@ -20,6 +20,7 @@ class QSpinBox;
 namespace aquarond {
 
 class TGlobalOptions;
+class TMapWidget;
 class TNetwerk;
 class TPaletteGrid;
 
@@ -30,6 +31,10 @@ class TfrmMapOptions : public QDialog {
 public:
   /// A dialog showing the present settings of the map and the options.
   TfrmMapOptions(TNetwerk& view, TGlobalOptions& options, QWidget* parent = nullptr);
+
+  /// Opens the dialog over the map; on OK applies it and has the map redrawn
+  /// (TMapWidget::MapOptionsApplied). A drawing in progress is stopped first.
+  static void Edit(TMapWidget& map);
 
   /// The settings as the dialog shows them now.
   TMapOptionsChoice Choice() const;

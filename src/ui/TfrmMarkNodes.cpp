@@ -4,12 +4,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <string>
 
+#include "TDocument.h"
+#include "TQtPrompt.h"
 #include "model/NodeMarking.h"
 #include "model/TModel.h"
 #include "support/NumberText.h"
@@ -40,7 +41,9 @@ TfrmMarkNodes::TfrmMarkNodes(TModel& model, int kind, int index, QWidget* parent
     : QDialog(parent), model_(model), kind_(kind), index_(index) {
   setWindowTitle(QStringLiteral("Mark nodes"));
   setObjectName(QStringLiteral("frmMarkNodes"));
-  ErrorReporter = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Error"), text); };
+  Mark = [this](TValueCriterion criterion, double a, double b) {
+    return MarkNodesByValue(model_, kind_, index_, criterion, a, b);
+  };
 
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -68,10 +71,12 @@ TfrmMarkNodes::TfrmMarkNodes(TModel& model, int kind, int index, QWidget* parent
   AddButtons(*this, *layout, ok_, cancel_);
 }
 
-bool TfrmMarkNodes::Run(TModel& model, int kind, int index, QWidget* parent,
-                        const std::function<void(const QString&)>& errorReporter) {
-  TfrmMarkNodes dialog(model, kind, index, parent);
-  if (errorReporter) dialog.ErrorReporter = errorReporter;
+bool TfrmMarkNodes::Run(TDocument& document, int kind, int index, QWidget* parent, TPrompt& prompt) {
+  TfrmMarkNodes dialog(document.Model(), kind, index, parent);
+  dialog.SetPrompt(&prompt);
+  dialog.Mark = [&document, kind, index](TValueCriterion criterion, double a, double b) {
+    return document.MarkNodesByValue(kind, index, criterion, a, b);
+  };
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -79,7 +84,8 @@ void TfrmMarkNodes::UpdateEnabled() { value2_->setEnabled(between_->isChecked())
 
 bool TfrmMarkNodes::ReadValue(QLineEdit* edit, double& value) {
   if (ParseDouble(edit->text().trimmed().toStdString(), value)) return true;
-  ErrorReporter(QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
+  ShowMessage(prompt_, this, TMessageKind::Error,
+              QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
   edit->setFocus();
   edit->selectAll();
   return false;
@@ -96,7 +102,7 @@ void TfrmMarkNodes::accept() {
   } else if (below_->isChecked()) {
     criterion = TValueCriterion::Below;
   }
-  matched_ = MarkNodesByValue(model_, kind_, index_, criterion, a, b);
+  matched_ = Mark(criterion, a, b);
   QDialog::accept();
 }
 
@@ -106,7 +112,7 @@ TfrmMarkLabels::TfrmMarkLabels(TModel& model, int labelSet, QWidget* parent)
     : QDialog(parent), model_(model), labelSet_(labelSet) {
   setWindowTitle(QStringLiteral("Mark labels"));
   setObjectName(QStringLiteral("frmMarkLabels"));
-  WarningReporter = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Warning"), text); };
+  Mark = [this](const std::string& label) { return MarkNodesWithLabel(model_, labelSet_, label); };
 
   auto* layout = new QVBoxLayout(this);
   label_ = new QComboBox(this);
@@ -121,18 +127,20 @@ TfrmMarkLabels::TfrmMarkLabels(TModel& model, int labelSet, QWidget* parent)
   AddButtons(*this, *layout, ok_, cancel_);
 }
 
-bool TfrmMarkLabels::Run(TModel& model, int labelSet, QWidget* parent,
-                         const std::function<void(const QString&)>& warningReporter) {
-  TfrmMarkLabels dialog(model, labelSet, parent);
-  if (warningReporter) dialog.WarningReporter = warningReporter;
+bool TfrmMarkLabels::Run(TDocument& document, int labelSet, QWidget* parent, TPrompt& prompt) {
+  TfrmMarkLabels dialog(document.Model(), labelSet, parent);
+  dialog.SetPrompt(&prompt);
+  dialog.Mark = [&document, labelSet](const std::string& label) {
+    return document.MarkNodesWithLabel(labelSet, label);
+  };
   return dialog.exec() == QDialog::Accepted;
 }
 
 void TfrmMarkLabels::accept() {
   const QString name = label_->currentText();
-  const int matched = MarkNodesWithLabel(model_, labelSet_, name.toStdString());
+  const int matched = Mark(name.toStdString());
   if (matched == 0) {
-    WarningReporter(QStringLiteral("Label \"%1\" not found").arg(name));
+    ShowMessage(prompt_, this, TMessageKind::Warning, QStringLiteral("Label \"%1\" not found").arg(name));
     label_->setFocus();
     return;
   }

@@ -115,16 +115,16 @@ TfrmWaterBalance::TfrmWaterBalance(TModel& model, TGlobalOptions& options, QWidg
   connect(copy_, &QPushButton::clicked, this, &TfrmWaterBalance::CopyTable);
   connect(print_, &QPushButton::clicked, this, &TfrmWaterBalance::PrintWindow);
 
-  InformationReporter = [this](const QString& text) {
-    TQtPrompt(parentWidget()).Show(TMessageKind::Information, text.toStdString());
-  };
-  ErrorReporter = [this](const QString& text) { TQtPrompt(this).Show(TMessageKind::Error, text.toStdString()); };
   SaveFileChooser = [this] { return ChooseSaveFile(); };
 
   resize(MaxWidth, sizeHint().height());
 }
 
 TfrmWaterBalance::~TfrmWaterBalance() = default;
+
+void TfrmWaterBalance::Tell(TMessageKind kind, const QString& text) {
+  ShowMessage(prompt_, parentWidget(), kind, text);
+}
 
 bool TfrmWaterBalance::ShowBalance(TBalanceNodeSet set) {
   if (computing_) return false;
@@ -134,7 +134,7 @@ bool TfrmWaterBalance::ShowBalance(TBalanceNodeSet set) {
   if (!Compute()) {
     report_ = {};
     hide();
-    if (InformationReporter) InformationReporter(QString::fromUtf8(BalanceTerminatedText));
+    Tell(TMessageKind::Information, QString::fromUtf8(BalanceTerminatedText));
     return false;
   }
   hasResult_ = true;
@@ -182,7 +182,7 @@ void TfrmWaterBalance::Print(QPrinter& printer) {
   const QPixmap picture = grab();
   QPainter painter;
   if (!painter.begin(&printer)) {
-    ErrorReporter(QStringLiteral("The printer could not be started"));
+    Tell(TMessageKind::Error, QStringLiteral("The printer could not be started"));
     return;
   }
   const QRect page = painter.viewport();
@@ -239,7 +239,7 @@ void TfrmWaterBalance::SaveData() {
   try {
     report_.SaveExport(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
   } catch (const std::exception& error) {
-    if (ErrorReporter) ErrorReporter(QString::fromStdString(error.what()));
+    Tell(TMessageKind::Error, QString::fromStdString(error.what()));
   }
 }
 

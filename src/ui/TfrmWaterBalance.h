@@ -8,6 +8,7 @@
 
 #include "calc/balance/TBalanceReport.h"
 #include "calc/balance/TWaterBalance.h"
+#include "files/TPrompt.h"
 
 class QCloseEvent;
 class QEvent;
@@ -43,7 +44,7 @@ public:
 
   /// Flags the nodes of set (TBalanceNodeSet::Node: the model's current node), computes their
   /// balance, fills the table and shows the window. When the user stops the computation the
-  /// window is hidden, BalanceTerminatedText goes to InformationReporter and the answer is
+  /// window is hidden, BalanceTerminatedText is shown as information and the answer is
   /// false. Called again while a computation runs it does nothing and answers false.
   bool ShowBalance(TBalanceNodeSet set);
   /// Hides the window (no closed signal).
@@ -75,10 +76,9 @@ public:
   /// The table shown (empty before the first balance).
   const TBalanceReport& Report() const { return report_; }
 
-  /// Shows an information text; by default a message box over the window's parent.
-  std::function<void(const QString&)> InformationReporter;
-  /// Shows an error text (a failed save); by default a message box over the window.
-  std::function<void(const QString&)> ErrorReporter;
+  /// Where the window tells the user things (not owned; null: message boxes over the window's
+  /// parent): BalanceTerminatedText as information, a failed save or print as an error.
+  void SetPrompt(TPrompt* prompt) { prompt_ = prompt; }
   /// Chooses the file of "Save data"; an empty answer cancels. By default the save dialog
   /// "Save waterbalance data" (asks before overwriting, appends ".txt" to a bare name).
   std::function<QString()> SaveFileChooser;
@@ -94,6 +94,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  /// Shows a message through the prompt, or a message box over the window's parent.
+  void Tell(TMessageKind kind, const QString& text);
   /// Computes the balance of the flagged nodes, handling events every 50 nodes; false when
   /// stopped.
   bool Compute();
@@ -108,6 +110,7 @@ private:
   TBalanceNodeSet set_ = TBalanceNodeSet::Marked;
   bool hasResult_ = false;
   bool computing_ = false;
+  TPrompt* prompt_ = nullptr;
   QWidget* modalAtStart_ = nullptr;  ///< the modal dialog open when the computation started
   bool stopRequested_ = false;
 

@@ -1,5 +1,5 @@
 // The calculation window: a steady solve on the worker thread, pause, run and stop of a long
-// batch run, and the dialogs' choices.
+// batch run, the dialogs' choices and saving the log.
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "calc/TCalcEngine.h"
 #include "calc/run/TBatchInterpreter.h"
 #include "calc/run/TECalculate.h"
+#include "files/TPrompt.h"
 #include "files/ModelFile.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
@@ -58,6 +59,7 @@ private slots:
   void SteadyRunOnTheWorkerAgreesWithADirectSolveAndTakesTheUndoSnapshot();
   void PauseHoldsTheBatchRunRunContinuesAndStopClosesTheWindow();
   void StopDialogOffersTheChoicesOfItsVariant();
+  void TheLogIsSavedWholeOrNotAtAll();
 };
 
 void CalculationWindowTest::SteadyRunOnTheWorkerAgreesWithADirectSolveAndTakesTheUndoSnapshot() {
@@ -185,6 +187,39 @@ void CalculationWindowTest::StopDialogOffersTheChoicesOfItsVariant() {
   QTimer::singleShot(0, &dialog, [&dialog] { Button(&dialog, QStringLiteral("No"))->click(); });
   dialog.exec();
   QCOMPARE(dialog.Choice(), TStopChoice::None);
+}
+
+void CalculationWindowTest::TheLogIsSavedWholeOrNotAtAll() {
+  Fixture fixture;
+  TfrmCalculation window(fixture.Model, fixture.Registry, fixture.Options, /*autoClose=*/true);
+  auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("Log"));
+  QVERIFY(log != nullptr);
+  log->setPlainText(QStringLiteral("Calculation started\n\tdh = 0.5 m\u00b2"));
+  QTemporaryDir dir;
+  const QString name = dir.filePath(QStringLiteral("run.log"));
+  {
+    QFile old(name);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older and much longer log that must be replaced as a whole\n");
+  }
+  TScriptedPrompt prompt;
+  window.SetPrompt(&prompt);
+
+  // Saved as every text file of the program: Windows-1252 with CR LF, replacing the old file.
+  prompt.Files = {name.toStdString()};
+  window.SaveLog();
+  QCOMPARE(prompt.Log, (std::vector<std::string>{"save: Save calculation log file"}));
+  QFile saved(name);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), QByteArray("Calculation started\r\n\tdh = 0.5 m\xb2\r\n"));
+
+  // A file that cannot be made is reported, and nothing is left behind.
+  const QString missing = dir.filePath(QStringLiteral("gone/run.log"));
+  prompt.Files = {missing.toStdString()};
+  window.SaveLog();
+  QCOMPARE(prompt.Log.back(), "error: Cannot create file " + missing.toStdString());
+  QVERIFY(!QFile::exists(missing));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("run.log")});
 }
 
 QTEST_MAIN(CalculationWindowTest)

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "MessagePrompt.h"
 #include "TDocument.h"
 #include "TestSupport.h"
 #include "TQtPrompt.h"
@@ -137,9 +138,10 @@ private slots:
     for (const char* extension : {".fpr", ".fem", ".lb2", ".thi", ".sto", ".ppn", ".dh1", ".dc1", ".rh1", ".rc1", ".ri1"})
       QVERIFY2(QFile::exists(dir.filePath(QString("winter") + extension)), extension);
 
-    // Errors of the commands reach the window's error reporter.
+    // Errors of the commands reach the window's prompt.
     QStringList errors;
-    window.ErrorReporter = [&](const QString& message) { errors << message; };
+    test::TMessagePrompt messages(errors);
+    window.SetPrompt(&messages);
     QVERIFY(!window.OpenFile(dir.filePath("gone.fpr")));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.at(0).startsWith("File not found"), qPrintable(errors.at(0)));

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "MessagePrompt.h"
 #include "TDocument.h"
 #include "TestSupport.h"
 #include "TMapWidget.h"
@@ -205,7 +206,8 @@ private slots:
 
     // Input mode: the head commands need a head of an aquifer as the quantity.
     QStringList errors;
-    window.ErrorReporter = [&](const QString& message) { errors << message; };
+    test::TMessagePrompt messages(errors);
+    window.SetPrompt(&messages);
     QTest::keyClick(&window, Qt::Key_2, Qt::AltModifier);
     QCOMPARE(window.Mode(), moEnter);
     QTest::keyClick(&map, Qt::Key_F10);
@@ -227,8 +229,7 @@ private slots:
     quantity->setCurrentIndex(t1);
     emit quantity->activated(t1);
     QTemporaryDir dir;
-    TScriptedPrompt prompt;
-    window.SetPrompt(&prompt);
+    TScriptedPrompt& prompt = messages;
     prompt.Files = {dir.filePath("rect.t1").toStdString(), dir.filePath("rect.t1").toStdString()};
     const double before = model.GetValue(*model.Node(7), 1, ParamKind::Transmissivity);
     QTest::keyClick(&map, Qt::Key_F12);
@@ -425,7 +426,9 @@ private slots:
 
       // A recent file that no longer exists is reported and leaves the list.
       QStringList errors;
-      window.ErrorReporter = [&](const QString& message) { errors << message; };
+      test::TMessagePrompt messages(errors);
+      messages.DefaultAnswer = TAnswer::No;  // still: the network's new project is not saved
+      window.SetPrompt(&messages);
       auto* recent = window.findChild<QMenu*>("menuRecent");
       QCOMPARE(recent->actions().size(), 2);
       recent->actions().at(1)->trigger();

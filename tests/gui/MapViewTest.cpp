@@ -208,7 +208,7 @@ private slots:
       dialog->findChild<QComboBox*>("backgroundColor")->setCurrentIndex(15);
       dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    map.widget->ShowMapOptions();
+    TfrmMapOptions::Edit(*map.widget);
     QVERIFY(QTest::qWaitFor([&] { return !map.widget->IsDrawing(); }, 5000));
     QCOMPARE(map.options.MapBackGroundColorIndex, 15);
     QCOMPARE(map.widget->Picture().pixel(1, 1), qRgb(255, 255, 255));

@@ -3,6 +3,7 @@
 // small model, through their widgets.
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +12,9 @@
 #include <QtTest>
 #include <set>
 
+#include "MessagePrompt.h"
 #include "NetworkBuilders.h"
+#include "TDocument.h"
 #include "TfrmMarkNodes.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
@@ -77,7 +80,8 @@ private slots:
       model.Node(1)->SetMarked(true);
       TfrmMarkNodes dialog(model, ParamKind::Transmissivity, 1);
       QStringList errors;
-      dialog.ErrorReporter = [&errors](const QString& text) { errors.append(text); };
+      test::TMessagePrompt prompt(errors);
+      dialog.SetPrompt(&prompt);
       dialog.show();
       QVERIFY(QTest::qWaitForWindowExposed(&dialog));
       QCOMPARE(dialog.windowTitle(), QStringLiteral("Mark nodes"));
@@ -109,7 +113,8 @@ private slots:
     BuildModel(model);
     TfrmMarkNodes dialog(model, ParamKind::Transmissivity, 1);
     QStringList errors;
-    dialog.ErrorReporter = [&errors](const QString& text) { errors.append(text); };
+    test::TMessagePrompt prompt(errors);
+    dialog.SetPrompt(&prompt);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -124,8 +129,10 @@ private slots:
   }
 
   void runMarksOnOkAndCancelMarksNothing() {
-    TModel model;
+    TDocument document;
+    TModel& model = document.Model();
     BuildModel(model);
+    QSignalSpy marksChanged(&document, &TDocument::marksChanged);
     // The modal dialog is driven once it is up; one that stays open is cancelled so that a
     // fault fails the test instead of hanging it.
     QTimer::singleShot(0, [] {
@@ -137,10 +144,11 @@ private slots:
       if (dialog->isVisible()) Click(*dialog, "buttonCancel");
     });
     QStringList errors;
-    QVERIFY(TfrmMarkNodes::Run(model, ParamKind::Transmissivity, 1, nullptr,
-                               [&errors](const QString& text) { errors.append(text); }));
+    test::TMessagePrompt prompt(errors);
+    QVERIFY(TfrmMarkNodes::Run(document, ParamKind::Transmissivity, 1, nullptr, prompt));
     QVERIFY(errors.isEmpty());
     QCOMPARE(Marked(model), (std::set<int>{1, 2}));
+    QCOMPARE(marksChanged.size(), 1);  // the document marked and told the windows
 
     QTimer::singleShot(0, [] {
       QWidget* dialog = QApplication::activeModalWidget();
@@ -148,7 +156,7 @@ private slots:
       Type(Child<QLineEdit>(*dialog, "editValue1"), QStringLiteral("0"));
       Click(*dialog, "buttonCancel");
     });
-    QVERIFY(!TfrmMarkNodes::Run(model, ParamKind::Transmissivity, 1, nullptr));
+    QVERIFY(!TfrmMarkNodes::Run(document, ParamKind::Transmissivity, 1, nullptr, prompt));
     QCOMPARE(Marked(model), (std::set<int>{1, 2}));
   }
 
@@ -157,7 +165,8 @@ private slots:
     BuildModel(model);
     TfrmMarkLabels dialog(model, 1);
     QStringList warnings;
-    dialog.WarningReporter = [&warnings](const QString& text) { warnings.append(text); };
+    test::TMessagePrompt prompt(warnings);
+    dialog.SetPrompt(&prompt);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "MessagePrompt.h"
 #include "NetworkBuilders.h"
 #include "TfrmJumpToNode.h"
 #include "TfrmModelInformation.h"
@@ -37,9 +38,9 @@ private:
     model.SetLabelByName(*model.Node(4), 2, "A");
   }
 
-  /// The dialog shown, with its warnings collected in warnings.
-  static void Open(TfrmJumpToNode& dialog, QStringList& warnings) {
-    dialog.WarningReporter = [&warnings](const QString& text) { warnings.append(text); };
+  /// The dialog shown, with its warnings going to warnings.
+  static void Open(TfrmJumpToNode& dialog, test::TMessagePrompt& warnings) {
+    dialog.SetPrompt(&warnings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   }
@@ -74,7 +75,8 @@ private slots:
     BuildModel(model, false);
     TfrmJumpToNode dialog(model);
     QStringList warnings;
-    Open(dialog, warnings);
+    test::TMessagePrompt prompt(warnings);
+    Open(dialog, prompt);
     QSignalSpy spy(&dialog, &TfrmJumpToNode::jumpTo);
 
     dialog.Prepare(ParamKind::Head, 1, 3);
@@ -101,7 +103,8 @@ private slots:
     BuildModel(model, true);
     TfrmJumpToNode dialog(model);
     QStringList warnings;
-    Open(dialog, warnings);
+    test::TMessagePrompt prompt(warnings);
+    Open(dialog, prompt);
     QSignalSpy spy(&dialog, &TfrmJumpToNode::jumpTo);
 
     dialog.Prepare(ParamKind::Label, 1, 2);
@@ -141,7 +144,8 @@ private slots:
     BuildModel(model, true);
     TfrmJumpToNode dialog(model);
     QStringList warnings;
-    Open(dialog, warnings);
+    test::TMessagePrompt prompt(warnings);
+    Open(dialog, prompt);
     QSignalSpy spy(&dialog, &TfrmJumpToNode::jumpTo);
 
     dialog.Prepare(ParamKind::Discharge, 1, 3);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "MessagePrompt.h"
 #include "TestSupport.h"
 #include "TfrmWaterBalance.h"
 #include "calc/TCalcEngine.h"
@@ -179,7 +180,8 @@ void WaterBalanceWindowTest::EverySetIsFlaggedComputedAndShown() {
 
   TfrmWaterBalance window(f.Model, f.Options, nullptr);
   QStringList reported;
-  window.InformationReporter = [&](const QString& text) { reported << text; };
+  test::TMessagePrompt prompt(reported);
+  window.SetPrompt(&prompt);
   QVERIFY(window.ShowBalance(nodeSet));
   QVERIFY(window.isVisible());
   QVERIFY(reported.isEmpty());
@@ -241,7 +243,8 @@ void WaterBalanceWindowTest::CopyTableAndSaveDataGiveTheExportTexts() {
 
   test::TTempDir dir;
   QStringList errors;
-  window.ErrorReporter = [&](const QString& text) { errors << text; };
+  test::TMessagePrompt prompt(errors);
+  window.SetPrompt(&prompt);
   QString chosen = QString::fromStdString((dir / "balance.txt").string());
   int asked = 0;
   window.SaveFileChooser = [&] {
@@ -310,7 +313,8 @@ void WaterBalanceWindowTest::AStopHidesTheWindowAndTellsTheUser() {
 
   TfrmWaterBalance window(f.Model, f.Options, &mainWindow);
   QStringList reported;
-  window.InformationReporter = [&](const QString& text) { reported << text; };
+  test::TMessagePrompt prompt(reported);
+  window.SetPrompt(&prompt);
   QSignalSpy closed(&window, &TfrmWaterBalance::closed);
   QVERIFY(window.ShowBalance(TBalanceNodeSet::All));
   QVERIFY(window.isVisible());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/TModel.h"
+#include "model/TParamLaag.h"
 
 namespace aquarond {
 
@@ -41,6 +42,35 @@ int MarkNodesWithLabel(TModel& model, int labelSet, const std::string& label) {
     ++matched;
   }
   return matched;
+}
+
+int MarkUpToMarked(TModel& model) {
+  const int reached = model.FillUpToMarked(TFillMode::UpToMarked);
+  if (reached == 0) return 0;
+  for (Tnode* node : model.Nodes)
+    if (node->SearchState == SearchDone) node->SetMarked(true);
+  return reached;
+}
+
+int MarkFixedHeads(TModel& model, int aquifer) {
+  int fixed = 0;
+  for (Tnode* node : model.Nodes) {
+    if (!node->IsFixed(aquifer)) continue;
+    node->SetMarked(true);
+    ++fixed;
+  }
+  return fixed;
+}
+
+int SetHeadsFixed(TModel& model, int aquifer, bool fixed) {
+  int changed = 0;
+  for (Tnode* node : model.Nodes) {
+    if (!node->IsMarked() || node->IsFixed(aquifer) == fixed) continue;
+    node->SetFixed(aquifer, fixed);
+    ++changed;
+  }
+  if (changed > 0) model.MarkModified(ParamKind::FixedHead, aquifer);
+  return changed;
 }
 
 }  // namespace aquarond

@@ -18,14 +18,6 @@ namespace {
 constexpr double DistanceStep = 0.00001;
 /// Header line text of a blank line.
 const char* const BlankLine = " ";
-/// SearchState values of the searches.
-constexpr std::uint8_t Unvisited = 0;
-constexpr std::uint8_t BorderIncluded = 1;
-constexpr std::uint8_t BorderExcluded = 2;
-constexpr std::uint8_t Open = 3;
-constexpr std::uint8_t Done = 5;
-/// Mode of FillUpToMarked that includes the bounding marked nodes.
-constexpr int FillIncludingBorder = 5;
 
 /// Scratch slot of the distance search: T of layer record 0.
 double& DistanceSlot(Tnode& node) {
@@ -318,9 +310,9 @@ int TModel::CountMarkedBoundary() const {
 void TModel::SetMarks(int mode) {
   for (Tnode* node : Nodes) {
     switch (mode) {
-      case 0: node->SetMarked(false); break;
-      case 1: node->SetMarked(!node->IsMarked()); break;
-      case 2: if (node->IsBoundary()) node->SetMarked(true); break;
+      case MarksUnmarkAll: node->SetMarked(false); break;
+      case MarksToggleAll: node->SetMarked(!node->IsMarked()); break;
+      case MarksAddBoundary: if (node->IsBoundary()) node->SetMarked(true); break;
       default: return;
     }
   }
@@ -331,30 +323,30 @@ bool TModel::AnyVisibleUnmarked() const {
                      [](const Tnode* n) { return !n->IsMarked() && n->ViewState == 5; });
 }
 
-int TModel::FillUpToMarked(int mode) {
-  const std::uint8_t border = mode == FillIncludingBorder ? BorderIncluded : BorderExcluded;
-  for (Tnode* node : Nodes) node->SearchState = node->IsMarked() ? border : Unvisited;
+int TModel::FillUpToMarked(TFillMode mode) {
+  const TSearchState border = mode == TFillMode::IntoMarked ? SearchBorderIncluded : SearchBorderExcluded;
+  for (Tnode* node : Nodes) node->SearchState = node->IsMarked() ? border : SearchUnvisited;
   Tnode* start = Node(CurrentNode);
   if (start == nullptr) return 0;
 
-  // Every node in state 3 opens its unvisited neighbours and takes in the included border
+  // Every open node opens its unvisited neighbours and takes in the included border
   // nodes next to it. The order of the work list does not change the final set.
-  start->SearchState = Open;
+  start->SearchState = SearchOpen;
   std::vector<Tnode*> open{start};
   int reached = 0;
   while (!open.empty()) {
     Tnode* node = open.back();
     open.pop_back();
     for (Tnode* neighbour : node->Neighbours) {
-      if (neighbour->SearchState == Unvisited) {
-        neighbour->SearchState = Open;
+      if (neighbour->SearchState == SearchUnvisited) {
+        neighbour->SearchState = SearchOpen;
         open.push_back(neighbour);
-      } else if (neighbour->SearchState == BorderIncluded) {
-        neighbour->SearchState = Done;
+      } else if (neighbour->SearchState == SearchBorderIncluded) {
+        neighbour->SearchState = SearchDone;
         ++reached;
       }
     }
-    node->SearchState = Done;
+    node->SearchState = SearchDone;
     ++reached;
   }
   return reached;
@@ -363,11 +355,11 @@ int TModel::FillUpToMarked(int mode) {
 bool TModel::DistanceAlongMarked(int start) {
   for (Tnode* node : Nodes) {
     DistanceSlot(*node) = 0.0;
-    node->SearchState = node->IsMarked() ? Unvisited : Done;
+    node->SearchState = node->IsMarked() ? SearchUnvisited : SearchDone;
   }
   Tnode* first = Node(start);
   if (first == nullptr || !first->IsMarked()) return false;
-  first->SearchState = Open;
+  first->SearchState = SearchOpen;
 
   // Passes in node order until no node is open; a finished node is reopened when a shorter
   // path to it turns up.
@@ -375,17 +367,17 @@ bool TModel::DistanceAlongMarked(int start) {
   while (anyOpen) {
     anyOpen = false;
     for (Tnode* node : Nodes) {
-      if (node->SearchState != Open) continue;
+      if (node->SearchState != SearchOpen) continue;
       anyOpen = true;
       for (Tnode* neighbour : node->Neighbours) {
         if (!neighbour->IsMarked()) continue;
         const double length = DistanceSlot(*node) + Distance(node->Number, neighbour->Number) + DistanceStep;
-        if (neighbour->SearchState == Unvisited || DistanceSlot(*neighbour) > length) {
+        if (neighbour->SearchState == SearchUnvisited || DistanceSlot(*neighbour) > length) {
           DistanceSlot(*neighbour) = length;
-          neighbour->SearchState = Open;
+          neighbour->SearchState = SearchOpen;
         }
       }
-      node->SearchState = Done;
+      node->SearchState = SearchDone;
     }
   }
   return true;

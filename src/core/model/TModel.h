@@ -156,15 +156,15 @@ public:
   int CountMarked() const;
   /// Number of nodes that are marked boundary nodes.
   int CountMarkedBoundary() const;
-  /// Mode 0 unmarks every node, 1 inverts every mark, 2 marks every boundary node (others keep
-  /// their mark); other modes do nothing.
+  /// Changes every mark as a TMarksChange says (MarksUnmarkAll, MarksToggleAll,
+  /// MarksAddBoundary); other values do nothing.
   void SetMarks(int mode);
   /// True when some node is unmarked and drawn on the map (ViewState 5).
   bool AnyVisibleUnmarked() const;
   /// Region fill from CurrentNode bounded by marked nodes. Afterwards the nodes of the region
-  /// have SearchState 5 (mode 5: the bounding marked nodes too); the caller marks them.
-  /// Returns the number of nodes in state 5 (0 when CurrentNode is no node).
-  int FillUpToMarked(int mode);
+  /// have SearchState SearchDone (IntoMarked: the bounding marked nodes next to it too); the
+  /// caller marks them. Returns the number of nodes in that state (0 when CurrentNode is no node).
+  int FillUpToMarked(TFillMode mode);
   /// Path length (m) from node start through marked nodes to every marked node, left in
   /// Layers[0].T of each node (0 where not reached; each step adds 0.00001). Returns false, all
   /// distances 0, when start is no marked node.

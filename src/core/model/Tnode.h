@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/NodeStates.h"
 #include "model/TGetallenLijst.h"
 #include "model/TNodeList.h"
 #include "support/Limits.h"
@@ -69,7 +70,7 @@ public:
   int ScreenX = OffSurface; ///< cached map position, pixels; OffSurface = not on the surface
   int ScreenY = OffSurface; ///< cached map position, pixels
   std::uint8_t ViewState = 0;    ///< map drawing state: 0 new, 2 outside, 3 placed, 4 drawing, 5 drawn
-  std::uint8_t SearchState = 0;  ///< scratch state of the model's flood-fill searches
+  std::uint8_t SearchState = SearchUnvisited;  ///< scratch TSearchState of the model's flood-fill searches
   std::uint32_t FixedHeads = 0;  ///< bit n - 1 set: head of aquifer n is prescribed
   TNodeList Neighbours;          ///< neighbours in counter-clockwise order; refers, never owns
   /// Label value per label set: Labels[k - 1] is set k; an index (from 0) into that set's names,

@@ -1,4 +1,5 @@
-// Marking nodes by the value of a quantity and by a label name.
+// Marking nodes by the value of a quantity, by a label name, up to the marked nodes and by fixed
+// heads; fixing and releasing the heads of the marked nodes.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "NetworkBuilders.h"
+#include "RecordingRegistry.h"
 #include "model/NodeMarking.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
@@ -101,6 +103,39 @@ TEST_F(NodeMarkingTest, WithLabelMatchesTheWholeNameInThatSetOnly) {
     EXPECT_EQ(MarkNodesWithLabel(model_, c.Set, c.Label), c.Matched);
     EXPECT_EQ(Marked(), c.Marked);
   }
+}
+
+TEST_F(NodeMarkingTest, UpToMarkedMarksTheRegionOfTheCurrentNodeOnly) {
+  // Nodes 1 2 3 in the lower row, 4 5 6 above; nodes 2 and 5 marked too wall node 6 in with 3.
+  model_.Node(2)->SetMarked(true);
+  model_.Node(5)->SetMarked(true);
+  model_.CurrentNode = 0;
+  EXPECT_EQ(MarkUpToMarked(model_), 0);
+  EXPECT_EQ(Marked(), (std::set<int>{1, 2, 5}));
+  model_.CurrentNode = 6;
+  EXPECT_EQ(MarkUpToMarked(model_), 2);
+  EXPECT_EQ(Marked(), (std::set<int>{1, 2, 3, 5, 6}));
+}
+
+TEST_F(NodeMarkingTest, FixingHeadsChangesTheMarkedNodesAndFlagsTheFileOnlyOnAChange) {
+  test::TRecordingRegistry registry;
+  model_.SetRegistryLink(&registry);
+  model_.Node(3)->SetFixed(1, true);
+  model_.Node(3)->SetMarked(true);  // marked: 1 and 3; 3 is fixed already
+  EXPECT_EQ(SetHeadsFixed(model_, 1, true), 1);
+  EXPECT_FALSE(registry.Take().empty());
+  EXPECT_EQ(SetHeadsFixed(model_, 1, true), 0);
+  EXPECT_TRUE(registry.Take().empty());
+
+  model_.SetMarks(MarksUnmarkAll);
+  EXPECT_EQ(MarkFixedHeads(model_, 1), 2);
+  EXPECT_EQ(Marked(), (std::set<int>{1, 3}));
+
+  model_.Node(1)->SetMarked(false);
+  EXPECT_EQ(SetHeadsFixed(model_, 1, false), 1);
+  EXPECT_TRUE(model_.Node(1)->IsFixed(1));
+  EXPECT_FALSE(model_.Node(3)->IsFixed(1));
+  model_.SetRegistryLink(nullptr);
 }
 
 }  // namespace

@@ -456,24 +456,24 @@ protected:
   std::vector<int> Filled() const {
     std::vector<int> filled;
     for (const Tnode* node : model_.Nodes)
-      if (node->SearchState == 5) filled.push_back(node->Number);
+      if (node->SearchState == SearchDone) filled.push_back(node->Number);
     return filled;
   }
   TModel model_;
 };
 
 TEST_F(RegionFillTest, StopsBeforeTheRing) {
-  EXPECT_EQ(model_.FillUpToMarked(0), 9);
+  EXPECT_EQ(model_.FillUpToMarked(TFillMode::UpToMarked), 9);
   std::vector<int> interior;
   for (int j = 2; j <= 4; ++j)
     for (int i = 2; i <= 4; ++i) interior.push_back(Node(i, j));
   EXPECT_EQ(Filled(), interior);
 }
 
-TEST_F(RegionFillTest, ModeFiveTakesInTheRingNodesNextToTheRegion) {
+TEST_F(RegionFillTest, IntoMarkedTakesInTheRingNodesNextToTheRegion) {
   // The ring corners at lower right and upper left touch no interior node: the diagonals run
   // from lower left to upper right.
-  EXPECT_EQ(model_.FillUpToMarked(5), 9 + 14);
+  EXPECT_EQ(model_.FillUpToMarked(TFillMode::IntoMarked), 9 + 14);
   const std::vector<int> filled = Filled();
   EXPECT_EQ(std::count(filled.begin(), filled.end(), Node(5, 1)), 0);
   EXPECT_EQ(std::count(filled.begin(), filled.end(), Node(1, 5)), 0);
@@ -483,9 +483,9 @@ TEST_F(RegionFillTest, ModeFiveTakesInTheRingNodesNextToTheRegion) {
 
 TEST_F(RegionFillTest, FromOutsideTheRingAndWithoutACurrentNode) {
   model_.CurrentNode = 1;
-  EXPECT_EQ(model_.FillUpToMarked(0), 49 - 16 - 9);
+  EXPECT_EQ(model_.FillUpToMarked(TFillMode::UpToMarked), 49 - 16 - 9);
   model_.CurrentNode = 0;
-  EXPECT_EQ(model_.FillUpToMarked(0), 0);
+  EXPECT_EQ(model_.FillUpToMarked(TFillMode::UpToMarked), 0);
 }
 
 TEST(ModelDistance, AlongAMarkedChain) {

@@ -10,12 +10,6 @@ namespace aquarond {
 
 namespace {
 
-/// FillUpToMarked mode that takes in the marked nodes where the fill stops, and one that does not.
-constexpr int FillIntoMarked = 5;
-constexpr int FillUpToMarked = 0;
-/// SearchState of the nodes the region fill reached.
-constexpr int FillReached = 5;
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -44,7 +38,7 @@ TFormulaNodes ParseFormulaNodes(std::string_view mode) {
 
 std::vector<Tnode*> SelectFormulaNodes(TModel& model, TFormulaNodes mode, const std::optional<std::string>& labelText) {
   if (mode == TFormulaNodes::UpToMarked || mode == TFormulaNodes::IntoMarked)
-    model.FillUpToMarked(mode == TFormulaNodes::IntoMarked ? FillIntoMarked : FillUpToMarked);
+    model.FillUpToMarked(mode == TFormulaNodes::IntoMarked ? TFillMode::IntoMarked : TFillMode::UpToMarked);
 
   const auto inMode = [&](const Tnode& node) {
     switch (mode) {
@@ -53,7 +47,7 @@ std::vector<Tnode*> SelectFormulaNodes(TModel& model, TFormulaNodes mode, const 
       case TFormulaNodes::Marked: return node.IsMarked();
       case TFormulaNodes::Unmarked: return !node.IsMarked();
       case TFormulaNodes::UpToMarked:
-      case TFormulaNodes::IntoMarked: return node.SearchState == FillReached;
+      case TFormulaNodes::IntoMarked: return node.SearchState == SearchDone;
     }
     return false;
   };

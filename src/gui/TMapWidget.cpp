@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 
 #include "TQtCanvas.h"
-#include "TfrmMapOptions.h"
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
 
@@ -267,12 +266,8 @@ void TMapWidget::UpdateMarkerArea() {
     update(point.X - 3, point.Y - 3, 7, 7);
 }
 
-void TMapWidget::ShowMapOptions() {
-  StopDrawing();  // a finished drawing releases invalid layers: not while the dialog lists them
-  TfrmMapOptions dialog(*view_, options_, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+void TMapWidget::MapOptionsApplied() {
   StopDrawing();
-  dialog.Apply();
   emit mapOptionsChanged();
   Redraw();
 }

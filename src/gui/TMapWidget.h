@@ -115,8 +115,11 @@ public slots:
   /// Switches "Blink marks": every 300 ms the marked nodes show alternately in the marks colour
   /// and in black.
   void SetBlinkMarks(bool on);
-  /// Opens the "Map options" dialog; on OK applies it and redraws.
-  void ShowMapOptions();
+  /// The options the map draws with (not owned).
+  TGlobalOptions& Options() { return options_; }
+  /// After the map options were changed (the "Map options" dialog): a drawing in progress is
+  /// stopped, mapOptionsChanged is emitted and the map redrawn.
+  void MapOptionsApplied();
 
 signals:
   /// A left click (outside pan and zoom area) nearest to node number (0: no drawn node).
@@ -133,7 +136,7 @@ signals:
   void drawingFinished();
   /// An error to show the user (an empty zoom area).
   void errorOccurred(const QString& message);
-  /// The map options were changed by the dialog (colours, layers, snap).
+  /// The map options were changed (colours, layers, snap).
   void mapOptionsChanged();
 
 protected:

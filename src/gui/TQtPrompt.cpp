@@ -82,4 +82,12 @@ std::optional<int> TQtPrompt::AskInteger(const std::string& title, const std::st
   return value;
 }
 
+void ShowMessage(TPrompt* prompt, QWidget* parent, TMessageKind kind, const QString& text) {
+  if (prompt) {
+    prompt->Show(kind, text.toStdString());
+  } else {
+    TQtPrompt(parent).Show(kind, text.toStdString());
+  }
+}
+
 }  // namespace aquarond

@@ -44,4 +44,7 @@ private:
   QWidget* parent_ = nullptr;
 };
 
+/// Shows text through prompt, or in a Qt message box over parent when there is no prompt.
+void ShowMessage(TPrompt* prompt, QWidget* parent, TMessageKind kind, const QString& text);
+
 }  // namespace aquarond

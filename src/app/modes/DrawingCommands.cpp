@@ -1,0 +1,47 @@
+#include "modes/DrawingCommands.h"
+
+#include "TDocument.h"
+#include "TMapWidget.h"
+#include "mapview/TTekening.h"
+
+namespace aquarond {
+
+namespace {
+
+/// Adds the named layer in the drawing colour (an existing one gets the colour and comes on top).
+void ShowLayer(TCommandContext& context, const char* name) {
+  TMapWidget& map = context.Map();
+  map.StopDrawing();
+  map.Netwerk().ShowNamedLayer(name, context.Document().Options().Palette(context.DrawColorIndex()));
+  map.Redraw();
+}
+
+}  // namespace
+
+std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
+  TCommandContext* c = &context;
+  const auto layer = [c](const char* name) { return [c, name](bool) { ShowLayer(*c, name); }; };
+  const auto color = [c](int index) { return [c, index](bool) { c->SetDrawColor(index); }; };
+  return {
+      ModelCommand("actionDrawDrawGrid", "Draw grid ", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
+      ModelCommand("actionClearGraph", "Clear graph", "Clear", Qt::Key_Delete,
+            [c](bool) {
+              c->Map().Netwerk().ClearLayers();
+              c->Map().Redraw();
+            }),
+      ModelCommand("actionDrawNodes", "Draw all nodes ", "Nodes", Qt::Key_F2, layer(LayerName::NodePoints)),
+      ModelCommand("actionDrawMarked", "Draw marked nodes", "Marked", Qt::Key_F3,
+                   layer(LayerName::MarkedNodePoints)),
+      ModelCommand("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
+            layer(LayerName::ConnectedMarkedNodes)),
+      ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
+      // The drawing colour by its initial, from the colour grid.
+      KeyEntry(Qt::Key_B, color(2), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_G, color(8), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_R, color(13), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_W, color(15), TKeyMatch::WithoutShift),
+      KeyEntry(Qt::Key_Y, color(10), TKeyMatch::WithoutShift),
+  };
+}
+
+}  // namespace aquarond

@@ -1,0 +1,97 @@
+#include "modes/InputCommands.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "TDocument.h"
+#include "TfrmMarkNodes.h"
+#include "files/TPrompt.h"
+#include "model/TParamLaag.h"
+
+namespace aquarond {
+
+namespace {
+
+/// The aquifer of the current quantity when it is the head of an aquifer; otherwise shows
+/// "First select head parameter" and answers 0.
+int CurrentHeadAquifer(TCommandContext& context) {
+  const TMainStatus& status = context.MainStatus();
+  if (status.Kind != ParamKind::Head || status.Index < 1 || status.Index > context.Document().Model().LayerCount()) {
+    context.Prompt().Show(TMessageKind::Error, "First select head parameter");
+    return 0;
+  }
+  return status.Index;
+}
+
+void SetHeadsFixed(TCommandContext& context, bool fixed) {
+  const int aquifer = CurrentHeadAquifer(context);
+  if (aquifer == 0) return;
+  if (context.Document().FixHeads(aquifer, fixed) == 0) QApplication::beep();
+}
+
+void MarkFixedHeads(TCommandContext& context) {
+  const int aquifer = CurrentHeadAquifer(context);
+  if (aquifer != 0) context.Document().MarkFixedHeads(aquifer);
+}
+
+/// "Mark labels" for a label column, "Mark nodes" for any other.
+void MarkData(TCommandContext& context) {
+  const TMainStatus& status = context.MainStatus();
+  if (status.Kind == ParamKind::Label)
+    TfrmMarkLabels::Run(context.Document(), status.Index, context.Window(), context.Prompt());
+  else
+    TfrmMarkNodes::Run(context.Document(), status.Kind, status.Index, context.Window(), context.Prompt());
+}
+
+/// The dialog for the file of one quantity: named after the model with the quantity's extension.
+TFileDialogRequest QuantityDialog(const std::string& title, const TBestanden& registry, int kind, int index) {
+  const std::string extension = TBestanden::QuantityExtension(kind, index);
+  const QString modelName = QString::fromStdString(registry.ModelFile().FileName);
+  TFileDialogRequest request;
+  request.Title = title;
+  request.Filter = "Parameter files (" + extension + ")|*" + extension + "|All files|*.*";
+  if (!modelName.isEmpty()) {
+    const QFileInfo model(modelName);
+    request.FileName = model.completeBaseName().toStdString() + extension;
+    request.InitialDir = model.absolutePath().toStdString();
+  }
+  return request;
+}
+
+void ReadParameterFile(TCommandContext& context) {
+  const int kind = context.MainStatus().Kind, index = context.MainStatus().Index;
+  TDocument& document = context.Document();
+  const std::optional<std::string> chosen =
+      context.Prompt().ChooseOpenFile(QuantityDialog("Read parameter file", document.Registry(), kind, index));
+  if (chosen) document.LoadQuantityFile(kind, index, *chosen, context.Prompt());
+}
+
+void SaveParameterFile(TCommandContext& context) {
+  const int kind = context.MainStatus().Kind, index = context.MainStatus().Index;
+  TDocument& document = context.Document();
+  const std::optional<std::string> chosen =
+      context.Prompt().ChooseSaveFile(QuantityDialog("Save parameter file", document.Registry(), kind, index));
+  if (chosen) document.SaveQuantityFile(kind, index, *chosen);
+}
+
+}  // namespace
+
+std::vector<TCommandEntry> InputCommands(TCommandContext& context) {
+  TCommandContext* c = &context;
+  return {
+      ModelCommand("actionInputDrawGrid", "Draw grid", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
+      ModelCommand("actionMarkData", "Mark data or labels", "Mark data", Qt::Key_F2, [c](bool) { MarkData(*c); }),
+      ModelCommand("actionReleaseHeads", "Nonfixed head marked nodes", "Release heads", Qt::Key_F8,
+            [c](bool) { SetHeadsFixed(*c, false); }),
+      ModelCommand("actionFixHeads", "Fixed head marked nodes", "Fix heads", Qt::Key_F9,
+                   [c](bool) { SetHeadsFixed(*c, true); }),
+      ModelCommand("actionMarkFixedHeads", "Mark nodes with fixed heads", "Mark fixed", Qt::Key_F10,
+            [c](bool) { MarkFixedHeads(*c); }),
+      ModelCommand("actionReadParameterFile", "Read parameter file", "Read file", Qt::Key_F11,
+            [c](bool) { ReadParameterFile(*c); }),
+      ModelCommand("actionSaveParameterFile", "Save parameter file", "Save file", Qt::Key_F12,
+            [c](bool) { SaveParameterFile(*c); }),
+  };
+}
+
+}  // namespace aquarond
