@@ -4,7 +4,8 @@ function(aquarond_warnings target)
                                            -Wno-missing-field-initializers)
 endfunction()
 
-# Adds one GoogleTest program built from every source under a folder, with a CTest label.
+# Adds one GoogleTest program built from every source under a folder, with a CTest label. Programs
+# labelled unit are also built by the target unit_tests.
 function(aquarond_test_folder name folder label)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
   if(NOT sources)
@@ -12,6 +13,10 @@ function(aquarond_test_folder name folder label)
   endif()
   add_executable(${name} ${sources})
   aquarond_warnings(${name})
+  aquarond_use_gtest_pch(${name})
+  if(label STREQUAL "unit" AND TARGET unit_tests)
+    add_dependencies(unit_tests ${name})
+  endif()
   target_link_libraries(${name} PRIVATE aquarond_core aquarond_testsupport GTest::gtest GTest::gtest_main GTest::gmock
                         ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."

@@ -16,8 +16,8 @@
 
 #include "CalcModels.h"
 #include "calc/TCalcEngine.h"
-#include "calc/balance/TBalanceFluxSource.h"
 #include "calc/balance/TWaterBalance.h"
+#include "calc/results/TBalanceFluxSource.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 

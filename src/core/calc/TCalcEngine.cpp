@@ -2,6 +2,7 @@
 
 #include "calc/StressPeriodText.h"
 #include "model/TModel.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -43,7 +44,7 @@ TStressPeriodResult TCalcEngine::RunStressPeriod(const TStressPeriod& period) {
     TStepReport report;
     report.Step = step;
     report.StepCount = stepCount;
-    report.Length = lengths[static_cast<std::size_t>(step - 1)];
+    report.Length = lengths[ZeroBased(step)];
     CurrentTime += report.Length;
     report.Time = CurrentTime;
     report.TimeText = TimeText(CurrentTime);

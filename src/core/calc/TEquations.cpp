@@ -9,6 +9,7 @@
 #include "model/TParamLaag.h"
 #include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "support/Index.h"
 
 namespace aquarond {
 namespace {
@@ -31,14 +32,14 @@ void NumberConnections(TModel& model, TEquations& equations, int& connectionCoun
   const int nodeCount = model.NodeCount();
   equations.RowStart.assign(static_cast<std::size_t>(nodeCount) + 1, 0);
   for (int j = 1; j <= nodeCount; ++j)
-    equations.RowStart[static_cast<std::size_t>(j)] = equations.RowStart[static_cast<std::size_t>(j - 1)] + model.Node(j)->Degree();
+    equations.RowStart[static_cast<std::size_t>(j)] = equations.RowStart[ZeroBased(j)] + model.Node(j)->Degree();
   const auto slots = static_cast<std::size_t>(equations.RowStart.back());
   equations.Neighbour.assign(slots, -1);
   equations.Connection.assign(slots, -1);
   for (int j = 1; j <= nodeCount; ++j) {
     const Tnode& node = *model.Node(j);
-    const int first = equations.RowStart[static_cast<std::size_t>(j - 1)];
-    for (int k = 1; k <= node.Degree(); ++k) equations.Neighbour[static_cast<std::size_t>(first + k - 1)] = node.NeighbourNumber(k) - 1;
+    const int first = equations.RowStart[ZeroBased(j)];
+    for (int k = 1; k <= node.Degree(); ++k) equations.Neighbour[ZeroBased(first + k)] = node.NeighbourNumber(k) - 1;
   }
 
   // A connection gets its number from the lower-numbered end, the higher end copies it.
@@ -47,7 +48,7 @@ void NumberConnections(TModel& model, TEquations& equations, int& connectionCoun
   for (int j = 1; j <= nodeCount; ++j) {
     Tnode& node = *model.Node(j);
     if (static_cast<int>(node.ConnectionNumbers.size()) != node.Degree()) node.AllocConnectionNumbers();
-    const int first = equations.RowStart[static_cast<std::size_t>(j - 1)];
+    const int first = equations.RowStart[ZeroBased(j)];
     for (int k = 1; k <= node.Degree(); ++k) {
       const int m = node.NeighbourNumber(k);
       int number = -1;
@@ -59,7 +60,7 @@ void NumberConnections(TModel& model, TEquations& equations, int& connectionCoun
         if (back < 0) ThrowNearNode(j);
         number = equations.Connection[static_cast<std::size_t>(back)];
       }
-      equations.Connection[static_cast<std::size_t>(first + k - 1)] = number;
+      equations.Connection[ZeroBased(first + k)] = number;
       node.SetConnectionNumber(k, number);
     }
   }
@@ -136,7 +137,7 @@ void AssembleEquations(TModel& model, TEquations& equations) {
   });
 
   equations.Area.resize(static_cast<std::size_t>(nodeCount));
-  for (int j = 1; j <= nodeCount; ++j) equations.Area[static_cast<std::size_t>(j - 1)] = model.Node(j)->NodeArea;
+  for (int j = 1; j <= nodeCount; ++j) equations.Area[ZeroBased(j)] = model.Node(j)->NodeArea;
 }
 
 }  // namespace aquarond

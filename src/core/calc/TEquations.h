@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/Errors.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -42,11 +43,11 @@ public:
   /// Flat position of (aquifer 1-based, node 1-based) in Diag and in every per-node array of
   /// the calculation.
   std::size_t DiagIndex(int aquifer, int node) const {
-    return static_cast<std::size_t>(aquifer - 1) * static_cast<std::size_t>(nodeCount_) + static_cast<std::size_t>(node - 1);
+    return ZeroBased(aquifer) * static_cast<std::size_t>(nodeCount_) + ZeroBased(node);
   }
   /// Flat position of (aquifer 1-based, connection 0-based) in Conn.
   std::size_t ConnIndex(int aquifer, int connection) const {
-    return static_cast<std::size_t>(aquifer - 1) * static_cast<std::size_t>(connectionCount_) +
+    return ZeroBased(aquifer) * static_cast<std::size_t>(connectionCount_) +
            static_cast<std::size_t>(connection);
   }
 

@@ -6,6 +6,7 @@
 #include "calc/TSolver.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
+#include "support/Index.h"
 #include "support/Rounding.h"
 
 namespace aquarond {
@@ -105,7 +106,7 @@ void TPhreaticTopAquifer::UpdateAfterStep(TModel& model, const TSolver& solver) 
     SetTopLevel(node, TopLevel(node) + dh);
     const double thickness = Thickness1(node) + dh;  // MT1, m
     SetThickness1(node, thickness);
-    const auto k = static_cast<std::size_t>(j - 1);
+    const auto k = ZeroBased(j);
     // kD in proportion to the saturated thickness: T1 = MT1 * saved T1 / saved MT1.
     node.Layers[1].T = thickness > 0.0 && savedThickness_[k] != 0.0 ? thickness * savedTransmissivity_[k] / savedThickness_[k] : 0.0;
   }
@@ -118,7 +119,7 @@ void TPhreaticTopAquifer::Finish(TModel& model, bool runCompleted) {
       const int count = std::min(model.NodeCount(), static_cast<int>(savedThickness_.size()));
       for (int j = 1; j <= count; ++j) {
         Tnode& node = *model.Node(j);
-        const auto k = static_cast<std::size_t>(j - 1);
+        const auto k = ZeroBased(j);
         node.Layers[1].T = savedTransmissivity_[k];
         SetTopLevel(node, TopLevel(node) + savedThickness_[k] - Thickness1(node));
         SetThickness1(node, savedThickness_[k]);

@@ -6,6 +6,7 @@
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 #include "options/TCalcOptions.h"
+#include "support/Index.h"
 
 namespace aquarond {
 namespace {
@@ -53,8 +54,8 @@ void TSolver::LoadState() {
   const bool storativity = model_.HasStorativity();
   for (int j = 1; j <= nodeCount_; ++j) {
     const Tnode& node = *model_.Node(j);
-    const double area = equations_.Area[static_cast<std::size_t>(j - 1)];  // A, m2
-    topHead_[static_cast<std::size_t>(j - 1)] = node.Layers[0].H;
+    const double area = equations_.Area[ZeroBased(j)];  // A, m2
+    topHead_[ZeroBased(j)] = node.Layers[0].H;
     for (int n = 1; n <= layerCount_; ++n) {
       const std::size_t i = equations_.DiagIndex(n, j);
       const TLayerRecord& layer = node.Layers[static_cast<std::size_t>(n)];

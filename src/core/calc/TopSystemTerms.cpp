@@ -5,6 +5,7 @@
 
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -47,15 +48,15 @@ void TTopSystemField::Gather(const TModel& model) {
   evaporation_.assign(top.EvaporationCount() > 0 ? 3 * n : 0, 0.0);
   wadi_.assign(top.WadiCount() > 0 ? 3 * n : 0, 0.0);
   for (int node = 1; node <= nodeCount_; ++node) {
-    const auto j = static_cast<std::size_t>(node - 1);
+    const auto j = ZeroBased(node);
     if (!precipitation_.empty()) precipitation_[j] = top.GetTop(node, 0, ParamKind::Precipitation);
     for (int s = 1; s <= drainCount_; ++s) {
-      const std::size_t at = (j * static_cast<std::size_t>(drainCount_) + static_cast<std::size_t>(s - 1)) * 2;
+      const std::size_t at = (j * static_cast<std::size_t>(drainCount_) + ZeroBased(s)) * 2;
       drains_[at] = top.GetTop(node, s, ParamKind::DrainLevel);
       drains_[at + 1] = top.GetTop(node, s, ParamKind::DrainResistance);
     }
     for (int s = 1; s <= riverCount_; ++s) {
-      const std::size_t at = (j * static_cast<std::size_t>(riverCount_) + static_cast<std::size_t>(s - 1)) * 3;
+      const std::size_t at = (j * static_cast<std::size_t>(riverCount_) + ZeroBased(s)) * 3;
       rivers_[at] = top.GetTop(node, s, ParamKind::RiverLevel);
       rivers_[at + 1] = top.GetTop(node, s, ParamKind::RiverResistance);
       rivers_[at + 2] = top.GetTop(node, s, ParamKind::RiverInfiltration);
@@ -74,12 +75,12 @@ void TTopSystemField::Gather(const TModel& model) {
 }
 
 THeadTerm TTopSystemField::Drain(int s, int j, double area, double head) const {
-  const std::size_t at = (static_cast<std::size_t>(j) * static_cast<std::size_t>(drainCount_) + static_cast<std::size_t>(s - 1)) * 2;
+  const std::size_t at = (static_cast<std::size_t>(j) * static_cast<std::size_t>(drainCount_) + ZeroBased(s)) * 2;
   return DrainTerm(drains_[at], drains_[at + 1], area, head);
 }
 
 THeadTerm TTopSystemField::River(int s, int j, double area, double head) const {
-  const std::size_t at = (static_cast<std::size_t>(j) * static_cast<std::size_t>(riverCount_) + static_cast<std::size_t>(s - 1)) * 3;
+  const std::size_t at = (static_cast<std::size_t>(j) * static_cast<std::size_t>(riverCount_) + ZeroBased(s)) * 3;
   return RiverTerm(rivers_[at], rivers_[at + 1], rivers_[at + 2], area, head);
 }
 

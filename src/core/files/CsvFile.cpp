@@ -5,6 +5,7 @@
 #include "files/ParameterFiles.h"
 #include "model/TParamLaag.h"
 #include "support/Errors.h"
+#include "support/Index.h"
 #include "support/NumberFormat.h"
 #include "support/NumberText.h"
 #include "support/TextFile.h"
@@ -216,12 +217,12 @@ void ImportCSV(TModel& model, const std::filesystem::path& path) {
   }
 
   for (Tnode* node : model.Nodes) {
-    const TCsvRow& row = rows[static_cast<std::size_t>(node->Number - 1)];
+    const TCsvRow& row = rows[ZeroBased(node->Number)];
     node->X = row.X;
     node->Y = row.Y;
     model.SetValue(*node, 0, row.H0, ParamKind::Head);
     for (int n = 1; n <= layers; ++n) {
-      const TLayerRecord& layer = row.Layers[static_cast<std::size_t>(n - 1)];
+      const TLayerRecord& layer = row.Layers[ZeroBased(n)];
       model.SetValue(*node, n, layer.C, ParamKind::Resistance);
       model.SetValue(*node, n, layer.T, ParamKind::Transmissivity);
       model.SetValue(*node, n, layer.H, ParamKind::Head);
@@ -232,7 +233,7 @@ void ImportCSV(TModel& model, const std::filesystem::path& path) {
     model.ClearLabelSet(k);
     for (Tnode* node : model.Nodes)
       model.SetLabelByName(*node, k,
-                           rows[static_cast<std::size_t>(node->Number - 1)].Labels[static_cast<std::size_t>(k - 1)]);
+                           rows[ZeroBased(node->Number)].Labels[ZeroBased(k)]);
     model.MarkModified(ParamKind::Label, k);
   }
   model.MarkModified(ParamKind::Head, 0);

@@ -8,6 +8,7 @@
 
 #include "files/PostProcessHeader.h"
 #include "support/Errors.h"
+#include "support/Index.h"
 #include "support/Limits.h"
 #include "support/NumberFormat.h"
 #include "support/NumberText.h"
@@ -71,8 +72,8 @@ class TNodeLineTable {
  public:
   explicit TNodeLineTable(int nodeCount) : lines_(static_cast<std::size_t>(nodeCount)) {}
   /// The entry of node number (1 .. node count).
-  TNodeLines& operator[](int number) { return lines_[static_cast<std::size_t>(number - 1)]; }
-  const TNodeLines& operator[](int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+  TNodeLines& operator[](int number) { return lines_[ZeroBased(number)]; }
+  const TNodeLines& operator[](int number) const { return lines_[ZeroBased(number)]; }
 
  private:
   std::vector<TNodeLines> lines_;

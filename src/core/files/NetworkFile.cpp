@@ -6,6 +6,7 @@
 #include "files/PostProcessHeader.h"
 #include "model/Triangles.h"
 #include "support/Errors.h"
+#include "support/Index.h"
 #include "support/Limits.h"
 #include "support/NumberText.h"
 
@@ -147,7 +148,7 @@ void WriteNetworkSection(TTextWriter& writer, const TModel& model, const std::ve
       line += ' ';
       line += FormatInt(node.NeighbourNumber(j), 4);
     }
-    const std::size_t slot = static_cast<std::size_t>(i - 1);
+    const std::size_t slot = ZeroBased(i);
     if (slot < inputPointOfNode.size() && inputPointOfNode[slot] > 0) {
       line += "   nr ";
       line += FormatInt(inputPointOfNode[slot], 4);

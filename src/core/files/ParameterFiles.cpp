@@ -8,6 +8,7 @@
 #include "model/TParamLaag.h"
 #include "support/Errors.h"
 #include "support/FileErrorText.h"
+#include "support/Index.h"
 #include "support/Limits.h"
 #include "support/NumberFormat.h"
 #include "support/NumberText.h"
@@ -91,11 +92,6 @@ TParameterHeader ReadNodeLines(const TModel& model, TTextReader& reader, const s
 
 TParameterReadResult Result(const TParameterHeader& header, const std::filesystem::path& path) {
   return TParameterReadResult{header.Accepted, header.IdentityMatches, path.string(), 0};
-}
-
-/// The 0-based slot of node number j in a per-node scratch array.
-std::size_t NodeSlot(int j) {
-  return static_cast<std::size_t>(j - 1);
 }
 
 /// Thickness lists of the older layout: a model file whose H0 column holds TOP and whose C and
@@ -230,7 +226,7 @@ TParameterReadResult ReadThickness(TModel& model, const std::filesystem::path& p
     const TParameterHeader header =
         ReadNodeLines(model, reader, modelIdentityText, prompt, noQuestion, [&](int j, TTextReader& in) {
           // A value without meaning, TOP, then MC<n> MT<n> while the line goes on.
-          std::vector<double>& list = lists[NodeSlot(j)];
+          std::vector<double>& list = lists[ZeroBased(j)];
           list.assign(static_cast<std::size_t>(1 + 2 * layerCount), 0.0);
           ReadNumberOnLine(in);
           list[0] = ReadNumberOnLine(in);
@@ -240,7 +236,7 @@ TParameterReadResult ReadThickness(TModel& model, const std::filesystem::path& p
     if (!header.Accepted) return result;
   }
   model.CreateThickness();
-  for (Tnode* node : model.Nodes) node->Thickness.Values = std::move(lists[NodeSlot(node->Number)]);
+  for (Tnode* node : model.Nodes) node->Thickness.Values = std::move(lists[ZeroBased(node->Number)]);
   return result;
 }
 
@@ -277,7 +273,7 @@ TParameterReadResult ReadAnisotropy(TModel& model, const std::filesystem::path& 
       ReadNodeLines(model, reader, modelIdentityText, prompt, noQuestion, [&](int j, TTextReader& in) {
         // The file holds factor then direction per aquifer; the node's list direction then factor.
         const std::size_t count = ReadLineInto(in, pairs);
-        std::vector<double>& list = lists[NodeSlot(j)];
+        std::vector<double>& list = lists[ZeroBased(j)];
         list.clear();
         for (int n = 1; n <= layerCount; ++n) {
           list.push_back(0.0);    // AD<n>, degrees
@@ -287,7 +283,7 @@ TParameterReadResult ReadAnisotropy(TModel& model, const std::filesystem::path& 
       });
   if (!header.Accepted) return Result(header, path);
   model.CreateAnisotropy();
-  for (Tnode* node : model.Nodes) node->Anisotropy.Values = std::move(lists[NodeSlot(node->Number)]);
+  for (Tnode* node : model.Nodes) node->Anisotropy.Values = std::move(lists[ZeroBased(node->Number)]);
   return Result(header, path);
 }
 
@@ -319,13 +315,13 @@ TParameterReadResult ReadStorativity(TModel& model, const std::filesystem::path&
   std::vector<std::vector<double>> lists(static_cast<std::size_t>(model.NodeCount()));
   const TParameterHeader header =
       ReadNodeLines(model, reader, modelIdentityText, prompt, noQuestion, [&](int j, TTextReader& in) {
-        std::vector<double>& list = lists[NodeSlot(j)];
+        std::vector<double>& list = lists[ZeroBased(j)];
         list.assign(layerCount, 0.0);
         ReadLineInto(in, list);
       });
   if (!header.Accepted) return Result(header, path);
   model.CreateStorativity();
-  for (Tnode* node : model.Nodes) node->Storativity.Values = std::move(lists[NodeSlot(node->Number)]);
+  for (Tnode* node : model.Nodes) node->Storativity.Values = std::move(lists[ZeroBased(node->Number)]);
   return Result(header, path);
 }
 
@@ -404,7 +400,7 @@ TParameterReadResult ReadXtra(TModel& model, const std::filesystem::path& path, 
       int r = 0;
       if (ParseInt(std::string_view(line).substr(XtraNameKey.size(), equals - XtraNameKey.size()), r) && r >= 1 &&
           r <= registers)
-        names[static_cast<std::size_t>(r - 1)] = line.substr(equals + 1);
+        names[ZeroBased(r)] = line.substr(equals + 1);
     }
   } else {
     // Without a header the first data line tells the number of registers.
@@ -428,9 +424,9 @@ TParameterReadResult ReadXtra(TModel& model, const std::filesystem::path& path, 
   TTopSystem& top = model.TopSystem;
   top.SetXtraCount(nodeCount, registers);
   for (int r = 1; r <= registers; ++r) {
-    top.SetXtraName(r, names[static_cast<std::size_t>(r - 1)]);
+    top.SetXtraName(r, names[ZeroBased(r)]);
     for (int j = 1; j <= nodeCount; ++j)
-      top.SetTop(j, r, values[NodeSlot(j)][static_cast<std::size_t>(r - 1)], ParamKind::Xtra);
+      top.SetTop(j, r, values[ZeroBased(j)][ZeroBased(r)], ParamKind::Xtra);
   }
   return Result(header, path);
 }
@@ -472,7 +468,7 @@ TParameterReadResult ReadLabelSet(TModel& model, int k, const std::filesystem::p
           ReadNumberOnLine(in);
           in.ReadChars(1);
         }
-        names[NodeSlot(j)] = in.ReadLine();
+        names[ZeroBased(j)] = in.ReadLine();
       });
   TParameterReadResult result = Result(header, path);
   if (!header.Accepted) return result;
@@ -481,7 +477,7 @@ TParameterReadResult ReadLabelSet(TModel& model, int k, const std::filesystem::p
   model.ClearLabelSet(k);
   for (const std::string& line : header.HeaderLines)
     model.LabelSet(k).SetName = line.size() > LabelSetNameStart ? line.substr(LabelSetNameStart) : std::string();
-  for (Tnode* node : model.Nodes) model.SetLabelByName(*node, k, names[NodeSlot(node->Number)]);
+  for (Tnode* node : model.Nodes) model.SetLabelByName(*node, k, names[ZeroBased(node->Number)]);
   result.LabelSet = k;
   return result;
 }

@@ -8,6 +8,7 @@
 #include "files/CsvFile.h"
 #include "model/TParamLaag.h"
 #include "support/Errors.h"
+#include "support/Index.h"
 #include "support/NumberFormat.h"
 #include "support/NumberText.h"
 #include "support/TextFile.h"
@@ -59,10 +60,6 @@ struct TAllValues {
   double H0 = 0.0;
   std::vector<TLayerRecord> Layers;  ///< aquifer n at [n - 1]
 };
-
-constexpr std::size_t Slot(int number) {
-  return static_cast<std::size_t>(number - 1);
-}
 
 }  // namespace
 
@@ -206,10 +203,10 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
       reader.SkipLine();
     }
     for (Tnode* node : model.Nodes) {
-      const TAllValues& row = rows[Slot(node->Number)];
+      const TAllValues& row = rows[ZeroBased(node->Number)];
       model.SetValue(*node, 0, row.H0, ParamKind::Head);
       for (int n = 1; n <= layers; ++n) {
-        const TLayerRecord& layer = row.Layers[Slot(n)];
+        const TLayerRecord& layer = row.Layers[ZeroBased(n)];
         model.SetValue(*node, n, layer.C, ParamKind::Resistance);
         model.SetValue(*node, n, layer.T, ParamKind::Transmissivity);
         model.SetValue(*node, n, layer.H, ParamKind::Head);
@@ -233,7 +230,7 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
       name = reader.ReadLine();
     }
     model.EnsureDataSet(kind, index);
-    for (Tnode* node : model.Nodes) model.SetLabelByName(*node, index, names[Slot(node->Number)]);
+    for (Tnode* node : model.Nodes) model.SetLabelByName(*node, index, names[ZeroBased(node->Number)]);
     return result;
   }
 
@@ -247,7 +244,7 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
     reader.SkipLine();
   }
   model.EnsureDataSet(kind, index);
-  for (Tnode* node : model.Nodes) model.SetValue(*node, index, values[Slot(node->Number)], kind);
+  for (Tnode* node : model.Nodes) model.SetValue(*node, index, values[ZeroBased(node->Number)], kind);
   return result;
 }
 

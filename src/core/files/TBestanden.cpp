@@ -18,6 +18,7 @@
 #include "model/TParamLaag.h"
 #include "options/TCalcOptions.h"
 #include "support/Errors.h"
+#include "support/Index.h"
 #include "support/Limits.h"
 #include "support/TextFile.h"
 
@@ -32,7 +33,7 @@ constexpr const char* ProjectFilter =
 
 /// The one place where a 1-based set number becomes an index into a registry array of files.
 std::size_t SetSlot(int number, int filesPerSet, int offset) {
-  return static_cast<std::size_t>((number - 1) * filesPerSet + offset);
+  return ZeroBased(number) * static_cast<std::size_t>(filesPerSet) + static_cast<std::size_t>(offset);
 }
 
 std::string Upper(char letter) { return std::string(1, static_cast<char>(letter - 'a' + 'A')); }
@@ -517,13 +518,13 @@ std::string TBestanden::ProjectDir() const { return project_.Directory(); }
 void TBestanden::UnregisterSet(const std::vector<std::vector<TCustomfile*>>& sets, int k) {
   if (k < 1 || k > static_cast<int>(sets.size())) return;
   const auto setInUse = [&sets](int number) {
-    const auto& files = sets[static_cast<std::size_t>(number - 1)];
+    const auto& files = sets[ZeroBased(number)];
     return std::any_of(files.begin(), files.end(), [](const TCustomfile* file) { return file->InUse; });
   };
   if (!setInUse(k)) return;
   int last = k;
   for (; last < static_cast<int>(sets.size()) && setInUse(last + 1); ++last) {
-    const auto& lower = sets[static_cast<std::size_t>(last - 1)];
+    const auto& lower = sets[ZeroBased(last)];
     const auto& upper = sets[static_cast<std::size_t>(last)];
     for (std::size_t i = 0; i < lower.size(); ++i) {
       if (!upper[i]->InUse) continue;
@@ -532,7 +533,7 @@ void TBestanden::UnregisterSet(const std::vector<std::vector<TCustomfile*>>& set
       lower[i]->FilterIndex = upper[i]->FilterIndex;
     }
   }
-  for (TCustomfile* file : sets[static_cast<std::size_t>(last - 1)]) Remove(*file);
+  for (TCustomfile* file : sets[ZeroBased(last)]) Remove(*file);
   MarkProjectModified();
 }
 

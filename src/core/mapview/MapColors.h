@@ -2,7 +2,7 @@
 /// The colour rules of the map: the contrast colour of a background and the colour of the
 /// current-node marker in each working mode.
 
-#include "mapview/Tmode.h"
+#include "model/Tmode.h"
 #include "options/TColor.h"
 
 namespace aquarond {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "mapview/Tmode.h"
+#include "model/Tmode.h"
 
 namespace aquarond {
 

@@ -12,7 +12,7 @@
 #include "mapview/MapScale.h"
 #include "mapview/TCanvas.h"
 #include "mapview/TTekening.h"
-#include "mapview/Tmode.h"
+#include "model/Tmode.h"
 #include "options/TColor.h"
 
 namespace aquarond {

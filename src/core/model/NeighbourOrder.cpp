@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Tnode.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -98,7 +99,7 @@ bool OrderNeighbours(Tnode& node) {
     }
   }
 
-  for (int i = 1; i <= degree; ++i) node.Neighbours.Put(i, sorted[static_cast<std::size_t>(i - 1)]);
+  for (int i = 1; i <= degree; ++i) node.Neighbours.Put(i, sorted[ZeroBased(i)]);
   return valid;
 }
 

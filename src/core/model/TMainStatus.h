@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "mapview/Tmode.h"
+#include "model/Tmode.h"
 
 namespace aquarond {
 

@@ -9,6 +9,7 @@
 #include "model/NeighbourOrder.h"
 #include "model/Triangles.h"
 #include "support/Errors.h"
+#include "support/Index.h"
 #include "support/Rounding.h"
 
 namespace aquarond {
@@ -213,7 +214,7 @@ void TModel::ApplyNodeOrder(const std::vector<int>& oldNumberOfNew) {
   if (!valid) throw TDataError("Invalid node order");
 
   std::vector<Tnode*> old(Nodes.begin(), Nodes.end());
-  for (int k = 1; k <= count; ++k) Nodes.Put(k, old[NodeSlot(oldNumberOfNew[NodeSlot(k)])]);
+  for (int k = 1; k <= count; ++k) Nodes.Put(k, old[ZeroBased(oldNumberOfNew[ZeroBased(k)])]);
   if (CurrentNode >= 1 && CurrentNode <= count)
     CurrentNode = static_cast<int>(std::find(oldNumberOfNew.begin(), oldNumberOfNew.end(), CurrentNode) - oldNumberOfNew.begin()) + 1;
   RenumberNodes();
@@ -584,12 +585,12 @@ void TModel::DropStorativity() {
 
 TLabelFile& TModel::LabelSet(int k) {
   assert(LabelSetExists(k));
-  return labelSets_[LabelSlot(k)];
+  return labelSets_[ZeroBased(k)];
 }
 
 const TLabelFile& TModel::LabelSet(int k) const {
   assert(LabelSetExists(k));
-  return labelSets_[LabelSlot(k)];
+  return labelSets_[ZeroBased(k)];
 }
 
 int TModel::FindName(int set, const std::string& name) const {
@@ -623,7 +624,7 @@ int TModel::AddLabelSet() {
 void TModel::DeleteLabelSet(int k) {
   if (!LabelSetExists(k)) return;
   const int count = LabelSetCount();
-  labelSets_.erase(labelSets_.begin() + static_cast<std::ptrdiff_t>(LabelSlot(k)));
+  labelSets_.erase(labelSets_.begin() + static_cast<std::ptrdiff_t>(ZeroBased(k)));
   for (Tnode* node : Nodes) {
     for (int j = k; j <= count - 1; ++j) node->SetLabelIndex(j, node->LabelIndex(j + 1));
     node->SetLabelIndex(count, -1);
@@ -658,7 +659,7 @@ bool TModel::SaveUndo() {
   try {
     undo_.assign(static_cast<std::size_t>(NodeCount()), {});
     for (const Tnode* node : Nodes) {
-      std::vector<double>& values = undo_[NodeSlot(node->Number)];
+      std::vector<double>& values = undo_[ZeroBased(node->Number)];
       values.push_back(node->GetValue(ParamKind::Transmissivity, 1));
       for (int n = 1; n <= layerCount_; ++n) values.push_back(node->GetValue(ParamKind::Head, n));
       if (hasThickness_) {
@@ -676,7 +677,7 @@ bool TModel::SaveUndo() {
 void TModel::RestoreUndo() {
   if (!undoValid_) return;
   for (Tnode* node : Nodes) {
-    const std::size_t slot = NodeSlot(node->Number);
+    const std::size_t slot = ZeroBased(node->Number);
     if (slot >= undo_.size()) break;
     const std::vector<double>& values = undo_[slot];
     std::size_t next = 0;

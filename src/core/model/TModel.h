@@ -298,11 +298,6 @@ private:
   void TellUnregister(TFileKind kind, int number) const;
   void ShiftFixedBitsUp(Tnode& node, int n) const;
   void ShiftFixedBitsDown(Tnode& node, int n) const;
-  /// The one place where a 1-based label set number becomes an index into labelSets_.
-  static std::size_t LabelSlot(int k) { return static_cast<std::size_t>(k - 1); }
-  /// The one place where a 1-based node number becomes an index into the model's own per-node
-  /// arrays (undo snapshot, reordering).
-  static std::size_t NodeSlot(int number) { return static_cast<std::size_t>(number - 1); }
   bool LabelSetExists(int k) const { return k >= 1 && k <= LabelSetCount(); }
 
   std::vector<std::unique_ptr<Tnode>> store_;  ///< owns every node, in no particular order

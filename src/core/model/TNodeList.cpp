@@ -15,7 +15,7 @@ void TNodeList::ThrowTooMany() { throw TDataError("To many nodes"); }
 
 void TNodeList::Put(int position, Tnode* node) {
   if (position < 1 || position > Count()) ThrowNoAccess(position);
-  items_[Slot(position)] = node;
+  items_[ZeroBased(position)] = node;
 }
 
 int TNodeList::Add(Tnode* node) {
@@ -30,12 +30,12 @@ void TNodeList::Insert(int position, Tnode* node) {
   if (position < 1 || position > Count() + 1) ThrowNoAccess(position);
   if (Count() >= MaxNodes) ThrowTooMany();
   if (Count() == capacity_) Grow();
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(Slot(position)), node);
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(ZeroBased(position)), node);
 }
 
 void TNodeList::Delete(int position) {
   if (position < 1 || position > Count()) ThrowNoAccess(position);
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Slot(position)));
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(ZeroBased(position)));
 }
 
 int TNodeList::IndexOf(const Tnode* node) const {

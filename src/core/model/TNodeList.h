@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "support/Index.h"
 #include "support/Limits.h"
 
 namespace aquarond {
@@ -30,7 +31,7 @@ public:
 
   /// Node at 1-based position, or nullptr when the position lies outside 1 .. Count.
   Tnode* Get(int position) const {
-    return position >= 1 && position <= Count() ? items_[Slot(position)] : nullptr;
+    return position >= 1 && position <= Count() ? items_[ZeroBased(position)] : nullptr;
   }
   /// Same as Get.
   Tnode* operator[](int position) const { return Get(position); }
@@ -68,8 +69,6 @@ public:
   auto end() const { return items_.end(); }
 
 private:
-  /// The one place where a 1-based position becomes a 0-based container index.
-  static std::size_t Slot(int position) { return static_cast<std::size_t>(position - 1); }
   [[noreturn]] static void ThrowNoAccess(int position);
   [[noreturn]] static void ThrowTooMany();
 

@@ -48,12 +48,12 @@ TTopSystem::TSlotRef TTopSystem::Locate(int kind, int index) {
     case ParamKind::DrainLevel:
     case ParamKind::DrainResistance:
       if (index < 1 || index > drainCount_) return {};
-      return {&drains_[Slot(index)], DrainValues, kind - ParamKind::DrainLevel};
+      return {&drains_[ZeroBased(index)], DrainValues, kind - ParamKind::DrainLevel};
     case ParamKind::RiverLevel:
     case ParamKind::RiverResistance:
     case ParamKind::RiverInfiltration:
       if (index < 1 || index > riverCount_) return {};
-      return {&rivers_[Slot(index)], RiverValues, kind - ParamKind::RiverLevel};
+      return {&rivers_[ZeroBased(index)], RiverValues, kind - ParamKind::RiverLevel};
     case ParamKind::EvaporationL:
     case ParamKind::EvaporationH:
     case ParamKind::EvaporationM:
@@ -64,7 +64,7 @@ TTopSystem::TSlotRef TTopSystem::Locate(int kind, int index) {
       return wadiCount_ > 0 ? TSlotRef{&wadi_, ThreeValues, kind - ParamKind::WadiL} : TSlotRef{};
     case ParamKind::Xtra:
       if (index < 1 || index > XtraCount()) return {};
-      return {&xtra_[Slot(index)], 1, 0};
+      return {&xtra_[ZeroBased(index)], 1, 0};
     default:
       return {};
   }
@@ -155,7 +155,7 @@ void TTopSystem::Remove(int kind, int index) {
     case ParamKind::DrainResistance:
       if (index < 1 || index > drainCount_) return;
       std::move(drains_.begin() + index, drains_.begin() + drainCount_, drains_.begin() + Offset(index));
-      drains_[Slot(drainCount_)].clear();
+      drains_[ZeroBased(drainCount_)].clear();
       --drainCount_;
       tell(TFileKind::Drain, index);
       break;
@@ -164,7 +164,7 @@ void TTopSystem::Remove(int kind, int index) {
     case ParamKind::RiverInfiltration:
       if (index < 1 || index > riverCount_) return;
       std::move(rivers_.begin() + index, rivers_.begin() + riverCount_, rivers_.begin() + Offset(index));
-      rivers_[Slot(riverCount_)].clear();
+      rivers_[ZeroBased(riverCount_)].clear();
       --riverCount_;
       tell(TFileKind::River, index);
       break;
@@ -218,7 +218,7 @@ void TTopSystem::InsertXtraRegister(int nodeCount, int index) {
   if (index < 1 || index > XtraCount() + 1) return;
   const bool hadNone = xtra_.empty();
   xtra_.insert(xtra_.begin() + Offset(index), std::vector<double>(At(nodeCount), 0.0));
-  if (xtraNames_.size() < Slot(index)) xtraNames_.resize(Slot(index), NewXtraName);
+  if (xtraNames_.size() < ZeroBased(index)) xtraNames_.resize(ZeroBased(index), NewXtraName);
   xtraNames_.insert(xtraNames_.begin() + Offset(index), NewXtraName);
   if (hadNone && registry_ != nullptr) registry_->RegisterUntitled({TFileKind::Extra, 0, 0});
 }
@@ -226,22 +226,22 @@ void TTopSystem::InsertXtraRegister(int nodeCount, int index) {
 void TTopSystem::DeleteXtraRegister(int index) {
   if (index < 1 || index > XtraCount()) return;
   xtra_.erase(xtra_.begin() + Offset(index));
-  if (Slot(index) < xtraNames_.size()) xtraNames_.erase(xtraNames_.begin() + Offset(index));
+  if (ZeroBased(index) < xtraNames_.size()) xtraNames_.erase(xtraNames_.begin() + Offset(index));
 }
 
 std::string TTopSystem::XtraName(int index) const {
-  return index >= 1 && Slot(index) < xtraNames_.size() ? xtraNames_[Slot(index)] : std::string();
+  return index >= 1 && ZeroBased(index) < xtraNames_.size() ? xtraNames_[ZeroBased(index)] : std::string();
 }
 
 void TTopSystem::SetXtraName(int index, const std::string& name) {
   if (index < 1) return;
   if (xtraNames_.size() < At(index)) xtraNames_.resize(At(index), NewXtraName);
-  xtraNames_[Slot(index)] = name;
+  xtraNames_[ZeroBased(index)] = name;
 }
 
 int TTopSystem::CountNonZeroXtra(int index) const {
   if (index < 1 || index > XtraCount()) return 0;
-  const auto& list = xtra_[Slot(index)];
+  const auto& list = xtra_[ZeroBased(index)];
   return static_cast<int>(std::count_if(list.begin(), list.end(), [](double v) { return v != 0.0; }));
 }
 

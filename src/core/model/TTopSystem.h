@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Index.h"
+
 namespace aquarond {
 
 class TRegistryLink;
@@ -104,12 +106,10 @@ public:
   static int ValuesPerNode(int kind);
 
 private:
-  /// The one place where a 1-based system, register or node number becomes a 0-based index.
-  static std::size_t Slot(int number) { return static_cast<std::size_t>(number - 1); }
-  /// Slot as an iterator offset.
-  static std::ptrdiff_t Offset(int number) { return static_cast<std::ptrdiff_t>(Slot(number)); }
+  /// The 0-based index of a 1-based number as an iterator offset.
+  static std::ptrdiff_t Offset(int number) { return static_cast<std::ptrdiff_t>(ZeroBased(number)); }
   /// Index of the first value of node number node in a list of perNode values per node.
-  static std::size_t BlockStart(int node, int perNode) { return Slot(node) * static_cast<std::size_t>(perNode); }
+  static std::size_t BlockStart(int node, int perNode) { return ZeroBased(node) * static_cast<std::size_t>(perNode); }
 
   struct TSlotRef {
     std::vector<double>* List = nullptr;

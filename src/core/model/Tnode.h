@@ -11,6 +11,7 @@
 #include "model/NodeStates.h"
 #include "model/TGetallenLijst.h"
 #include "model/TNodeList.h"
+#include "support/Index.h"
 #include "support/Limits.h"
 
 namespace aquarond {
@@ -143,10 +144,10 @@ public:
 
   // --- labels -----------------------------------------------------------------------------
   /// Label value in label set k (1 .. 5): index into the set's names or -1; -1 outside 1 .. 5.
-  int LabelIndex(int k) const { return k >= 1 && k <= NodeLabelCount ? Labels[SlotOf(k)] : -1; }
+  int LabelIndex(int k) const { return k >= 1 && k <= NodeLabelCount ? Labels[ZeroBased(k)] : -1; }
   /// Sets the label value in label set k (1 .. 5; others ignored).
   void SetLabelIndex(int k, int value) {
-    if (k >= 1 && k <= NodeLabelCount) Labels[SlotOf(k)] = value;
+    if (k >= 1 && k <= NodeLabelCount) Labels[ZeroBased(k)] = value;
   }
 
   // --- connections ------------------------------------------------------------------------
@@ -156,11 +157,11 @@ public:
   int NeighbourNumber(int i) const;
   /// Connection number of neighbour slot i (1 .. degree); -1 when the slot has none.
   int ConnectionNumber(int i) const {
-    return i >= 1 && i <= static_cast<int>(ConnectionNumbers.size()) ? ConnectionNumbers[SlotOf(i)] : -1;
+    return i >= 1 && i <= static_cast<int>(ConnectionNumbers.size()) ? ConnectionNumbers[ZeroBased(i)] : -1;
   }
   /// Sets the connection number of neighbour slot i (1 .. allocated slots; others ignored).
   void SetConnectionNumber(int i, int value) {
-    if (i >= 1 && i <= static_cast<int>(ConnectionNumbers.size())) ConnectionNumbers[SlotOf(i)] = value;
+    if (i >= 1 && i <= static_cast<int>(ConnectionNumbers.size())) ConnectionNumbers[ZeroBased(i)] = value;
   }
   /// Sizes the connection numbers to the current number of neighbours (values -1).
   void AllocConnectionNumbers() { ConnectionNumbers.assign(static_cast<std::size_t>(Degree()), -1); }
@@ -169,9 +170,6 @@ public:
 
 private:
   void SetFlag(std::uint32_t bit, bool state) { Flags = state ? (Flags | bit) : (Flags & ~bit); }
-  /// The one place where a 1-based label set or neighbour slot number becomes an index into
-  /// Labels or ConnectionNumbers.
-  static std::size_t SlotOf(int number) { return static_cast<std::size_t>(number - 1); }
   bool IsAquifer(int n) const { return n >= 1 && n <= LayerCount(); }
 };
 

@@ -7,7 +7,7 @@
 #include "CalcModels.h"
 #include "ResultFileText.h"
 #include "TestSupport.h"
-#include "calc/balance/TBalanceFluxSource.h"
+#include "calc/results/TBalanceFluxSource.h"
 #include "calc/results/TResultFiles.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"

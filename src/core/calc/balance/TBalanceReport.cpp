@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/balance/TWaterBalance.h"
+#include "support/Index.h"
 #include "support/NumberText.h"
 #include "support/TextFile.h"
 
@@ -76,7 +77,7 @@ TBalanceReport MakeBalanceReport(const TWaterBalance& balance, const std::string
     const TTopSystemBalance& t = balance.TopSystems();
     if (balance.HasPrecipitation()) report.Rows.push_back(Row("Precipitation", t.Precipitation.In, t.Precipitation.Out, -t.Precipitation.Net, d));
     for (int k = 1; k <= balance.DrainCount(); ++k)
-      report.Rows.push_back(OutOnlyRow("Drain system " + std::to_string(k), t.Drain[static_cast<std::size_t>(k - 1)], d));
+      report.Rows.push_back(OutOnlyRow("Drain system " + std::to_string(k), t.Drain[ZeroBased(k)], d));
     if (balance.RiverCount() >= 1) report.Rows.push_back(Row("River system 1", t.River1.In, t.River1.Out, -t.River1.Net, d));
     if (balance.RiverCount() >= 2) {
       if (balance.River2OnAquifer2())

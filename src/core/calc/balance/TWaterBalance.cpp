@@ -10,6 +10,7 @@
 #include "model/TParamLaag.h"
 #include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "support/Index.h"
 
 namespace aquarond {
 namespace {
@@ -85,7 +86,7 @@ bool TWaterBalance::TriangleFlux(const Tnode& a, const Tnode& b, const Tnode& c,
       const double coefficient = k.Kxx * bk[0] * bk[m] + k.Kxy * (bk[0] * ck[m] + bk[m] * ck[0]) + k.Kyy * ck[0] * ck[m];
       f += coefficient * corner[m]->Layers[layer].H;
     }
-    flux[static_cast<std::size_t>(n - 1)] = f / (2.0 * d);
+    flux[ZeroBased(n)] = f / (2.0 * d);
   }
   return true;
 }
@@ -107,10 +108,10 @@ void TWaterBalance::AddSetNode(int number) {
     area += d / 6.0;
     const bool edge = !InSet(b) && !InSet(c);
     for (int n = 1; n <= layerCount_; ++n) {
-      const double f = flux[static_cast<std::size_t>(n - 1)];
-      lateral[static_cast<std::size_t>(n - 1)] += f;
+      const double f = flux[ZeroBased(n)];
+      lateral[ZeroBased(n)] += f;
       if (edge) {
-        TBalanceTerm& term = aquifers_[AquiferSlot(n)].Lateral;
+        TBalanceTerm& term = aquifers_[ZeroBased(n)].Lateral;
         if (f > 0.0) term.Out += f;
         else term.In -= f;
       }
@@ -131,7 +132,7 @@ void TWaterBalance::AddSetNode(int number) {
     }
     for (int s = 1; s <= top_.DrainCount(); ++s) {
       const double v = top_.Drain(s, j, area, h).Outflow(h);
-      topBalance_.Drain[static_cast<std::size_t>(s - 1)] += v;
+      topBalance_.Drain[ZeroBased(s)] += v;
       topTotal += v;
     }
     for (int s = 1; s <= top_.RiverCount(); ++s) {
@@ -157,7 +158,7 @@ void TWaterBalance::AddSetNode(int number) {
   }
 
   for (int n = 1; n <= layerCount_; ++n) {
-    TAquiferBalance& balance = aquifers_[AquiferSlot(n)];
+    TAquiferBalance& balance = aquifers_[ZeroBased(n)];
     const TLayerRecord& layer = node.Layers[static_cast<std::size_t>(n)];
     // Leakage up U = (h_n - h_(n-1)) A / |c_n| and down W = (h_n - h_(n+1)) A / |c_(n+1)|, m3/d
     // (h_0 = H0; c in d, A in m2; a resistance of 0 means no vertical connection).
@@ -167,7 +168,7 @@ void TWaterBalance::AddSetNode(int number) {
       const double below = node.Layers[static_cast<std::size_t>(n + 1)].C;
       if (below != 0.0) down = (head(n) - head(n + 1)) * area / std::fabs(below);
     }
-    const double lateralSum = lateral[static_cast<std::size_t>(n - 1)];
+    const double lateralSum = lateral[ZeroBased(n)];
     const double nodeNet = up + down + lateralSum;  // N, m3/d
     balance.Leakage.Add(up);
     balance.Lateral.Net += lateralSum;
@@ -195,8 +196,8 @@ void TWaterBalance::AddOuterNode(int number) {
     if (!TriangleFlux(a, b, c, d, flux)) return;
     for (int n = 1; n <= layerCount_; ++n) {
       // -F_t: the flow leaving the set's two corners through this triangle, m3/d.
-      const double v = -flux[static_cast<std::size_t>(n - 1)];
-      TBalanceTerm& term = aquifers_[AquiferSlot(n)].Lateral;
+      const double v = -flux[ZeroBased(n)];
+      TBalanceTerm& term = aquifers_[ZeroBased(n)].Lateral;
       if (v > 0.0) term.Out += v;
       else term.In -= v;
     }
@@ -211,12 +212,12 @@ void TWaterBalance::Finish() {
   t.Total.Net = t.Total.Out - t.Total.In;
 
   for (int n = 1; n <= layerCount_; ++n) {
-    TAquiferBalance& a = aquifers_[AquiferSlot(n)];
+    TAquiferBalance& a = aquifers_[ZeroBased(n)];
     a.TotalOut = a.Leakage.Out + a.Lateral.Out + a.Boundary.Out + a.Well.Out + a.Storage.Out;
     a.TotalIn = a.Leakage.In + a.Lateral.In + a.Boundary.In + a.Well.In + a.Storage.In;
     if (n < layerCount_) {
       // Leakage through the aquitard below, counted by the aquifer below as its leakage up.
-      const TBalanceTerm& below = aquifers_[AquiferSlot(n + 1)].Leakage;
+      const TBalanceTerm& below = aquifers_[ZeroBased(n + 1)].Leakage;
       a.TotalOut += below.In;
       a.TotalIn += below.Out;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "calc/TopSystemTerms.h"
+#include "support/Index.h"
 #include "support/Limits.h"
 
 namespace aquarond {
@@ -135,7 +136,7 @@ public:
   /// The top-system part.
   const TTopSystemBalance& TopSystems() const { return topBalance_; }
   /// The part of aquifer n (1 .. MaxAquifers; aquifers beyond L are zero).
-  const TAquiferBalance& Aquifer(int n) const { return aquifers_[AquiferSlot(n)]; }
+  const TAquiferBalance& Aquifer(int n) const { return aquifers_[ZeroBased(n)]; }
   /// The top-system term that acts on aquifer n: for aquifer 1 the top-system total, for
   /// aquifer 2 river 2 on aquifer 2; zero otherwise and without top systems.
   TBalanceTerm AquiferTopTerm(int n) const;
@@ -162,7 +163,6 @@ public:
   TRecord Record() const;
 
 private:
-  static std::size_t AquiferSlot(int n) { return static_cast<std::size_t>(n - 1); }
   /// Twice the area D (m2) of triangle (a, b, c) and the element flux F_t (m3/d) leaving a
   /// through it in every aquifer; false for a triangle of zero area.
   bool TriangleFlux(const Tnode& a, const Tnode& b, const Tnode& c, double& d, std::array<double, MaxAquifers>& flux) const;

@@ -8,6 +8,7 @@
 #include "model/TModel.h"
 #include "model/TRegistryLink.h"
 #include "model/Tnode.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -184,7 +185,7 @@ private:
       if (reference == nullptr) return false;
       environment_.Reference.assign(slots, 0.0);
       for (const Tnode* node : model_.Nodes)
-        environment_.Reference[FormulaNodeSlot(node->Number)] = std::hypot(node->X - reference->X, node->Y - reference->Y);
+        environment_.Reference[ZeroBased(node->Number)] = std::hypot(node->X - reference->X, node->Y - reference->Y);
     }
     if (formula.UsesMarkedDistance()) result_.ReferenceNotMarked = !model_.DistanceAlongMarked(context_.ReferenceNode);
     if (formula.UsesNearestMarked()) {
@@ -205,8 +206,8 @@ private:
             nearest = candidate;
           }
         }
-        environment_.Nearest[FormulaNodeSlot(node->Number)] = best;
-        environment_.NearestNode[FormulaNodeSlot(node->Number)] = nearest->Number;
+        environment_.Nearest[ZeroBased(node->Number)] = best;
+        environment_.NearestNode[ZeroBased(node->Number)] = nearest->Number;
       }
     }
     return true;

@@ -11,6 +11,7 @@
 #include "model/TModel.h"
 #include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "support/Index.h"
 #include "support/Rounding.h"
 
 namespace aquarond {
@@ -405,7 +406,7 @@ public:
 
   /// Value of a variable; nothing when it cannot be given (no nearest marked node prepared).
   std::optional<double> Variable(std::uint8_t code) {
-    const std::size_t slot = FormulaNodeSlot(node_.Number);
+    const std::size_t slot = ZeroBased(node_.Number);
     switch (code) {
       case VarP: return Target(node_);
       case VarX: return node_.X;

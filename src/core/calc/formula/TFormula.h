@@ -11,6 +11,7 @@
 
 #include "calc/balance/TWaterBalance.h"
 #include "model/TParamLaag.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -21,7 +22,7 @@ class Tnode;
 inline constexpr double FormulaLimit = 1e30;
 
 /// The values a formula reads besides the data of the node it is evaluated at, prepared once per
-/// evaluation run (EvaluateFormula fills it). Vectors are indexed by FormulaNodeSlot(number).
+/// evaluation run (EvaluateFormula fills it). Vectors are indexed by ZeroBased(number).
 struct TFormulaEnvironment {
   TModel* Model = nullptr;         ///< the model the nodes belong to (not owned)
   TParamLaag Target;               ///< the quantity being assigned: P reads it, V reads it elsewhere
@@ -35,8 +36,6 @@ struct TFormulaEnvironment {
   std::vector<double> Stack;       ///< scratch of Evaluate, reused between nodes
 };
 
-/// Index into the per-node vectors of TFormulaEnvironment for a 1-based node number.
-inline std::size_t FormulaNodeSlot(int number) { return static_cast<std::size_t>(number - 1); }
 
 /// What a formula evaluation at one node gave.
 struct TFormulaValue {

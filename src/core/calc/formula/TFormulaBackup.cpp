@@ -2,6 +2,7 @@
 
 #include "model/TModel.h"
 #include "model/Tnode.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -37,7 +38,7 @@ void TFormulaBackup::Restore(TModel& model) const {
   const int index = target_.Index;
   if (hasLabelNames_ && index <= model.LabelSetCount()) model.LabelSet(index).Names = labelNames_;
   for (Tnode* node : model.Nodes) {
-    const std::size_t slot = Slot(node->Number);
+    const std::size_t slot = ZeroBased(node->Number);
     if (slot >= values_.size()) break;
     const double value = values_[slot];
     if (!node->Layers.empty()) node->Layers[0].C = memory_[slot];
@@ -63,8 +64,8 @@ void TFormulaBackup::Restore(TModel& model) const {
 }
 
 double TFormulaBackup::WorkingValue(int number) const {
-  if (number < 1 || Slot(number) >= values_.size()) return 0.0;
-  const std::size_t slot = Slot(number);
+  if (number < 1 || ZeroBased(number) >= values_.size()) return 0.0;
+  const std::size_t slot = ZeroBased(number);
   switch (target_.Kind) {
     case ParamKind::FixedHead: return flags_[slot] != 0 ? values_[slot] : FreeHead;
     case ParamKind::Mark: return flags_[slot] != 0 ? -1.0 : 0.0;

@@ -46,8 +46,6 @@ public:
   const std::vector<std::string>& LabelNames() const { return labelNames_; }
 
 private:
-  static std::size_t Slot(int number) { return static_cast<std::size_t>(number - 1); }
-
   TParamLaag target_;
   std::vector<double> values_;             ///< per node: the value (head for F<n>; label value for lb<k>)
   std::vector<std::uint8_t> flags_;        ///< per node: fixed (F<n>) or marked (MK), 0 or 1

@@ -1,6 +1,7 @@
 #include "calc/results/FluxColumns.h"
 
 #include "model/TTopSystem.h"
+#include "support/Index.h"
 
 namespace aquarond {
 
@@ -23,7 +24,7 @@ void AddRange(std::vector<int>& columns, int first, int last) {
 
 std::string FluxColumnName(int column) {
   if (column < 1 || column > FluxColumnCount) return "";
-  return ColumnNames[static_cast<std::size_t>(column - 1)];
+  return ColumnNames[ZeroBased(column)];
 }
 
 std::vector<int> PresentFluxColumns(const TTopSystem& topSystem) {

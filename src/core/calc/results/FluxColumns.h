@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Index.h"
+
 namespace aquarond {
 
 class TModel;
@@ -25,9 +27,9 @@ struct TFluxRecord {
   std::array<std::array<double, FluxRowValues>, 3> Rows{};  ///< [row][column - 1], m3/d
 
   /// Value of row 0 .. 2, column 1 .. 21.
-  double& At(int row, int column) { return Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)]; }
+  double& At(int row, int column) { return Rows[static_cast<std::size_t>(row)][ZeroBased(column)]; }
   /// Value of row 0 .. 2, column 1 .. 21.
-  double At(int row, int column) const { return Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)]; }
+  double At(int row, int column) const { return Rows[static_cast<std::size_t>(row)][ZeroBased(column)]; }
   bool operator==(const TFluxRecord&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include "model/TModel.h"
 #include "support/Errors.h"
 #include "support/FileErrorText.h"
+#include "support/Index.h"
 #include "support/NumberText.h"
 #include "support/Rounding.h"
 #include "support/TextFile.h"
@@ -101,9 +102,9 @@ TResultFiles::TResultFiles(TModel& model, TLogSink* log) : model_(model), log_(l
 
 TResultFiles::~TResultFiles() {
   for (int k = 1; k <= MaxResultSlots; ++k) {
-    if (!slots_[Index(k)].Open) continue;
+    if (!slots_[ZeroBased(k)].Open) continue;
     ClearGroup(k);  // no node stays in the group of a file that is gone
-    if (streams_[Index(k)]) streams_[Index(k)]->close();
+    if (streams_[ZeroBased(k)]) streams_[ZeroBased(k)]->close();
   }
 }
 
@@ -121,7 +122,7 @@ void TResultFiles::CheckThread() {
 
 const TResultSlot& TResultFiles::Slot(int k) const {
   assert(k >= 1 && k <= MaxResultSlots);
-  return slots_[Index(k)];
+  return slots_[ZeroBased(k)];
 }
 
 int TResultFiles::OpenCount() const {
@@ -169,7 +170,7 @@ TOpenResult TResultFiles::Open(TResultKind kind, const std::string& labelText, c
   CheckThread();
   TOpenResult result;
   int k = 1;
-  while (k <= MaxResultSlots && slots_[Index(k)].Open) ++k;
+  while (k <= MaxResultSlots && slots_[ZeroBased(k)].Open) ++k;
   if (k > MaxResultSlots) {
     Log("\tMaximum number of files is open!");
     result.Status = TOpenStatus::NoFreeSlot;
@@ -185,7 +186,7 @@ TOpenResult TResultFiles::Open(TResultKind kind, const std::string& labelText, c
 
   // Two streams on one file would overwrite each other's records.
   for (int other = 1; other <= MaxResultSlots; ++other) {
-    if (other != k && slots_[Index(other)].Open && SameFile(slots_[Index(other)].FileName, fileName)) {
+    if (other != k && slots_[ZeroBased(other)].Open && SameFile(slots_[ZeroBased(other)].FileName, fileName)) {
       CloseSlot(other, true);
     }
   }
@@ -200,7 +201,7 @@ TOpenResult TResultFiles::Open(TResultKind kind, const std::string& labelText, c
     return result;
   }
 
-  TResultSlot& slot = slots_[Index(k)];
+  TResultSlot& slot = slots_[ZeroBased(k)];
   slot = TResultSlot{};
   slot.Open = true;
   slot.Kind = kind;
@@ -209,7 +210,7 @@ TOpenResult TResultFiles::Open(TResultKind kind, const std::string& labelText, c
   const int layers = std::max(model_.LayerCount(), 1);
   slot.LastHeadAquifer = layers;
   slot.LastFluxAquifer = layers;
-  streams_[Index(k)] = std::move(stream);
+  streams_[ZeroBased(k)] = std::move(stream);
   current_ = k;
 
   const std::string count = FormatInt(result.NodeCount) + " node" + (result.NodeCount > 1 ? "s" : "");
@@ -220,11 +221,11 @@ TOpenResult TResultFiles::Open(TResultKind kind, const std::string& labelText, c
 
 TRangeStatus TResultFiles::SetUpper(double value) {
   CheckThread();
-  if (current_ == 0 || !slots_[Index(current_)].Open || slots_[Index(current_)].HeaderWritten) {
+  if (current_ == 0 || !slots_[ZeroBased(current_)].Open || slots_[ZeroBased(current_)].HeaderWritten) {
     Log("\tNo file specified ! ");
     return TRangeStatus::NoSlot;
   }
-  TResultSlot& slot = slots_[Index(current_)];
+  TResultSlot& slot = slots_[ZeroBased(current_)];
   const bool heads = slot.Kind == TResultKind::Heads;
   int& first = heads ? slot.FirstHeadAquifer : slot.FirstFluxAquifer;
   const int last = heads ? slot.LastHeadAquifer : slot.LastFluxAquifer;
@@ -240,11 +241,11 @@ TRangeStatus TResultFiles::SetUpper(double value) {
 
 TRangeStatus TResultFiles::SetLower(double value) {
   CheckThread();
-  if (current_ == 0 || !slots_[Index(current_)].Open || slots_[Index(current_)].HeaderWritten) {
+  if (current_ == 0 || !slots_[ZeroBased(current_)].Open || slots_[ZeroBased(current_)].HeaderWritten) {
     Log("\tNo file specified ! ");
     return TRangeStatus::NoSlot;
   }
-  TResultSlot& slot = slots_[Index(current_)];
+  TResultSlot& slot = slots_[ZeroBased(current_)];
   const bool heads = slot.Kind == TResultKind::Heads;
   const int first = heads ? slot.FirstHeadAquifer : slot.FirstFluxAquifer;
   int& last = heads ? slot.LastHeadAquifer : slot.LastFluxAquifer;
@@ -260,9 +261,9 @@ TRangeStatus TResultFiles::SetLower(double value) {
 }
 
 std::string TResultFiles::CloseSlot(int k, bool logIt) {
-  TResultSlot& slot = slots_[Index(k)];
+  TResultSlot& slot = slots_[ZeroBased(k)];
   ClearGroup(k);
-  std::unique_ptr<std::ofstream> stream = std::move(streams_[Index(k)]);
+  std::unique_ptr<std::ofstream> stream = std::move(streams_[ZeroBased(k)]);
   slot.Open = false;
   slot.HeaderWritten = false;
   slot.Kind = TResultKind::Heads;
@@ -281,11 +282,11 @@ TCloseStatus TResultFiles::Close(const std::string& fileName) {
   CheckThread();
   std::vector<int> named;
   for (int k = 1; k <= MaxResultSlots; ++k) {
-    if (!slots_[Index(k)].FileName.empty() && SameFile(slots_[Index(k)].FileName, fileName)) named.push_back(k);
+    if (!slots_[ZeroBased(k)].FileName.empty() && SameFile(slots_[ZeroBased(k)].FileName, fileName)) named.push_back(k);
   }
   if (named.empty()) {
     for (int k = 1; k <= MaxResultSlots; ++k) {
-      if (!slots_[Index(k)].FileName.empty() && SameNameIgnoringCase(slots_[Index(k)].FileName, fileName)) {
+      if (!slots_[ZeroBased(k)].FileName.empty() && SameNameIgnoringCase(slots_[ZeroBased(k)].FileName, fileName)) {
         named.push_back(k);
       }
     }
@@ -297,7 +298,7 @@ TCloseStatus TResultFiles::Close(const std::string& fileName) {
   bool closed = false;
   bool notOpenLogged = false;
   for (int k : named) {
-    if (slots_[Index(k)].Open) {
+    if (slots_[ZeroBased(k)].Open) {
       const std::string failure = CloseSlot(k, true);
       if (!failure.empty()) throw TFileError(failure);
       closed = true;
@@ -312,7 +313,7 @@ TCloseStatus TResultFiles::Close(const std::string& fileName) {
 void TResultFiles::CloseAll() {
   CheckThread();
   for (int k = 1; k <= MaxResultSlots; ++k) {
-    if (!slots_[Index(k)].Open) continue;
+    if (!slots_[ZeroBased(k)].Open) continue;
     const std::string failure = CloseSlot(k, true);
     if (!failure.empty()) Log("\t" + OneLine(failure));
   }
@@ -338,7 +339,7 @@ void TResultFiles::PeriodStarted(double time, double errorCriterion) {
   CheckThread();
   errorCriterion_ = errorCriterion;
   for (int k = 1; k <= MaxResultSlots; ++k) {
-    const TResultSlot& slot = slots_[Index(k)];
+    const TResultSlot& slot = slots_[ZeroBased(k)];
     if (!slot.Open || slot.HeaderWritten) continue;
     WriteHeader(k, errorCriterion);
     WriteRecord(k, time, 0.0);  // no step yet: no storage
@@ -348,7 +349,7 @@ void TResultFiles::PeriodStarted(double time, double errorCriterion) {
 void TResultFiles::WriteStep(double time, double timeStep) {
   CheckThread();
   for (int k = 1; k <= MaxResultSlots; ++k) {
-    const TResultSlot& slot = slots_[Index(k)];
+    const TResultSlot& slot = slots_[ZeroBased(k)];
     if (!slot.Open) continue;
     if (!slot.HeaderWritten) WriteHeader(k, errorCriterion_);
     WriteRecord(k, time, timeStep);
@@ -356,15 +357,15 @@ void TResultFiles::WriteStep(double time, double timeStep) {
 }
 
 void TResultFiles::WriteBytes(int k, const std::string& bytes) {
-  std::ofstream& stream = *streams_[Index(k)];
+  std::ofstream& stream = *streams_[ZeroBased(k)];
   errno = 0;
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   stream.flush();
-  if (!stream) throw TFileError(WriteErrorText(slots_[Index(k)].FileName));
+  if (!stream) throw TFileError(WriteErrorText(slots_[ZeroBased(k)].FileName));
 }
 
 void TResultFiles::WriteHeader(int k, double errorCriterion) {
-  TResultSlot& slot = slots_[Index(k)];
+  TResultSlot& slot = slots_[ZeroBased(k)];
   if (width_ == 0) width_ = ResultColumnWidth(errorCriterion);
   const int w = width_;
 
@@ -429,7 +430,7 @@ void TResultFiles::WriteHeader(int k, double errorCriterion) {
 }
 
 void TResultFiles::WriteRecord(int k, double time, double timeStep) {
-  const TResultSlot& slot = slots_[Index(k)];
+  const TResultSlot& slot = slots_[ZeroBased(k)];
   const int w = width_;
   const std::vector<int> nodes = GroupNodes(k);
   bool finite = std::isfinite(time);

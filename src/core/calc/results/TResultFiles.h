@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/results/FluxColumns.h"
+#include "support/Index.h"
 #include "support/Limits.h"
 
 namespace aquarond {
@@ -166,8 +167,6 @@ public:
   int ColumnWidth() const { return width_; }
 
 private:
-  /// The one place where a 1-based slot number becomes an index into the slot arrays.
-  static std::size_t Index(int k) { return static_cast<std::size_t>(k - 1); }
   void Log(const std::string& line) const;
   void CheckThread();
   int SelectGroup(int k, const std::string& labelText);

@@ -2,7 +2,7 @@
 /// Plugs the result files of a batch run into the calculation engine's step events.
 
 #include "calc/TCalcEngine.h"
-#include "calc/balance/TBalanceFluxSource.h"
+#include "calc/results/TBalanceFluxSource.h"
 
 namespace aquarond {
 

@@ -1,4 +1,4 @@
-#include "calc/balance/TBalanceFluxSource.h"
+#include "calc/results/TBalanceFluxSource.h"
 
 namespace aquarond {
 
