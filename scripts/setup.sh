@@ -11,7 +11,7 @@ build="${1:-$root/build}"
 [[ "$sanitize" == ON && $# -eq 0 ]] && build="$root/build-asan"
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev qt6-image-formats-plugins
   libtiff-dev libjpeg-dev zlib1g-dev libpng-dev libeigen3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
