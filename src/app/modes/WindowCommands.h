@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "mapview/Tmode.h"
+#include "model/Tmode.h"
 #include "modes/TCommandEntry.h"
 
 namespace aquarond {
