@@ -29,6 +29,8 @@ void JumpToNode(TCommandContext& context) {
 
 std::vector<TCommandEntry> WalkingCommands(TCommandContext& context) {
   TCommandContext* c = &context;
+  // One command a row pair, in the order of the menu.
+  // clang-format off
   std::vector<TCommandEntry> table{
       {"actionWalkDrawGrid", "Draw grid", "Grid", {}, Qt::Key_Insert, TEnableRule::ModelLoaded, TCommandKind::Plain,
        TKeyMatch::AnyModifiers, [c](bool) { DrawModelGrid(*c); }},
@@ -77,6 +79,7 @@ std::vector<TCommandEntry> WalkingCommands(TCommandContext& context) {
           {"actionJumpToNode", "Jump to node", "Jump", {}, Qt::Key_F12, TEnableRule::ModelLoaded, TCommandKind::Plain,
            TKeyMatch::AnyModifiers, [c](bool) { JumpToNode(*c); }},
       });
+  // clang-format on
   return table;
 }
 
