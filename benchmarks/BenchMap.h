@@ -8,7 +8,7 @@
 
 namespace bench {
 
-inline constexpr int Side = 50;  // 50 x 50 = 2500 nodes
+inline constexpr int Side = 50;                   // 50 x 50 = 2500 nodes
 inline constexpr int Width = 1200, Height = 900;  // pixels: a large map window
 
 using namespace aquarond;

@@ -89,8 +89,8 @@ void BM_SteadySolve(benchmark::State& state) {
     if (result.Status != TSolveStatus::Converged) state.SkipWithError("steady solve did not converge");
   }
   state.counters["iterations"] = static_cast<double>(iterations);
-  state.counters["node_updates_per_s"] =
-      benchmark::Counter(static_cast<double>(iterations) * 2.0 * model.NodeCount(), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["node_updates_per_s"] = benchmark::Counter(static_cast<double>(iterations) * 2.0 * model.NodeCount(),
+                                                            benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SteadySolve)->Unit(benchmark::kMillisecond);
 

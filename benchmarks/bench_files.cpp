@@ -20,9 +20,7 @@ constexpr int Side = 50;          // nodes per row and per column
 constexpr double Spacing = 20.0;  // m
 constexpr double HeadError = 0.0001;
 
-int NodeAt(int column, int row) {
-  return row * Side + column + 1;
-}
+int NodeAt(int column, int row) { return row * Side + column + 1; }
 
 /// 2500 nodes, two aquifers, values of several magnitudes, fixed heads on the left and right
 /// edges, a well every 97th node and labels on the bottom row.

@@ -2,9 +2,9 @@
 // window's back buffer (a QImage of 1200 x 900 pixels) through the Qt canvas, and a zoom step
 // with the redraw it causes.
 
+#include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
-#include <benchmark/benchmark.h>
 
 #include "BenchMap.h"
 #include "TQtCanvas.h"

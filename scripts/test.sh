@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the direction of the includes, builds everything and runs every test, then builds the
-# unit tests alone under AddressSanitizer and UndefinedBehaviorSanitizer and runs them again.
+# Checks the direction of the includes, builds everything, checks the formatting and runs every
+# test, then builds the unit tests alone under AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -10,6 +11,8 @@ echo "== Include directions"
 
 echo "== Build"
 "$root/scripts/setup.sh" "$root/build"
+echo "== Format"
+"$root/scripts/check-format.sh"
 echo "== Tests"
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 

@@ -24,17 +24,17 @@ namespace {
 
 constexpr int Columns = 21;
 constexpr int Rows = 11;
-constexpr double Spacing = 100.0;          // m
-constexpr double DikeHead = 0.0;           // fixed head of the aquifer under the west and east dikes, m
-constexpr double PolderLevel = -1.5;       // top head H0: water level in the polder, m
-constexpr double Transmissivity = 1500.0;  // T1, m2/d
-constexpr double Resistance = 500.0;       // C1 of the clay layer, d
-constexpr double DitchLevel = -2.0;        // drain level, m
-constexpr double DitchResistance = 20.0;   // drain resistance, d
-constexpr double RiverLevel = 0.5;         // m
-constexpr double RiverDrainage = 5.0;      // d
-constexpr double RiverInfiltration = 10.0; // d
-constexpr double Recharge = 0.0008;        // precipitation, m/d
+constexpr double Spacing = 100.0;           // m
+constexpr double DikeHead = 0.0;            // fixed head of the aquifer under the west and east dikes, m
+constexpr double PolderLevel = -1.5;        // top head H0: water level in the polder, m
+constexpr double Transmissivity = 1500.0;   // T1, m2/d
+constexpr double Resistance = 500.0;        // C1 of the clay layer, d
+constexpr double DitchLevel = -2.0;         // drain level, m
+constexpr double DitchResistance = 20.0;    // drain resistance, d
+constexpr double RiverLevel = 0.5;          // m
+constexpr double RiverDrainage = 5.0;       // d
+constexpr double RiverInfiltration = 10.0;  // d
+constexpr double Recharge = 0.0008;         // precipitation, m/d
 
 int NodeAt(int column, int row) { return examples::RectangleNode(Columns, column, row); }
 
@@ -76,7 +76,7 @@ bool BuildPolder(TModel& model) {
 /// The data sets besides the model file, each registered "untitled" by the model.
 void AddDataSets(TModel& model, TEFileInOut& io) {
   io.NewData(TDataUnit::Thickness);
-  Fill(model, ParamKind::Top, 0, [](int, int) { return 0.0; });             // ground level, m
+  Fill(model, ParamKind::Top, 0, [](int, int) { return 0.0; });                // ground level, m
   Fill(model, ParamKind::AquitardThickness, 1, [](int, int) { return 5.0; });  // clay, m
   Fill(model, ParamKind::AquiferThickness, 1, [](int, int) { return 30.0; });  // sand, m
 
@@ -104,8 +104,7 @@ void AddDataSets(TModel& model, TEFileInOut& io) {
   io.NewData(TDataUnit::River);
   Fill(model, ParamKind::RiverLevel, 1, [&](int c, int r) { return onRiver(c, r) ? RiverLevel : 0.0; });
   Fill(model, ParamKind::RiverResistance, 1, [&](int c, int r) { return onRiver(c, r) ? RiverDrainage : 0.0; });
-  Fill(model, ParamKind::RiverInfiltration, 1,
-       [&](int c, int r) { return onRiver(c, r) ? RiverInfiltration : 0.0; });
+  Fill(model, ParamKind::RiverInfiltration, 1, [&](int c, int r) { return onRiver(c, r) ? RiverInfiltration : 0.0; });
 
   io.NewData(TDataUnit::Precipitation);
   Fill(model, ParamKind::Precipitation, 0, [](int, int) { return Recharge; });

@@ -25,13 +25,13 @@ using namespace aquarond;
 
 namespace {
 
-constexpr int Sectors = 12;              // nodes per ring
-constexpr int Rings = 22;                // rings around the well
-constexpr double FirstRadius = 0.5;      // radius of ring 1, m
-constexpr double RadiusRatio = 1.5;      // ratio of successive radii (ring 22: 2494 m)
-constexpr double Discharge = 1200.0;     // the well in aquifer 2, m3/d (abstraction positive)
-constexpr double HeadError = 0.0001;     // the default head criterion, m
-constexpr int ObservationSector = 0;     // the observation wells lie on the positive x axis
+constexpr int Sectors = 12;           // nodes per ring
+constexpr int Rings = 22;             // rings around the well
+constexpr double FirstRadius = 0.5;   // radius of ring 1, m
+constexpr double RadiusRatio = 1.5;   // ratio of successive radii (ring 22: 2494 m)
+constexpr double Discharge = 1200.0;  // the well in aquifer 2, m3/d (abstraction positive)
+constexpr double HeadError = 0.0001;  // the default head criterion, m
+constexpr int ObservationSector = 0;  // the observation wells lie on the positive x axis
 
 int RingNode(int ring, int sector) { return ring == 0 ? 1 : 2 + (ring - 1) * Sectors + (sector % Sectors); }
 
@@ -70,7 +70,7 @@ bool BuildPumpingTest(TModel& model) {
 
   for (int number = 1; number <= model.NodeCount(); ++number) {
     Tnode& node = *model.Node(number);
-    node.Layers[0].H = 0.0;                    // H0: the polder level above the aquitard, m
+    node.Layers[0].H = 0.0;                     // H0: the polder level above the aquitard, m
     node.Layers[1] = {0.0, 150.0, 800.0, 0.0};  // H1 m, T1 m2/d, C1 d, Q1 m3/d
     node.Layers[2] = {0.0, 900.0, 300.0, 0.0};  // H2 m, T2 m2/d, C2 d (between the aquifers), Q2
     const bool outer = node.IsBoundary();
@@ -90,8 +90,8 @@ bool BuildPumpingTest(TModel& model) {
   model.LabelSet(set).SetName = "wells";
   model.SetLabelByName(*model.Node(1), set, "WELL");
   // Observation wells at about 10, 30, 100 and 300 m from the well.
-  for (const auto& [ring, name] : {std::pair{9, "PB-13"}, std::pair{11, "PB-29"}, std::pair{14, "PB-99"},
-                                   std::pair{17, "PB-335"}}) {
+  for (const auto& [ring, name] :
+       {std::pair{9, "PB-13"}, std::pair{11, "PB-29"}, std::pair{14, "PB-99"}, std::pair{17, "PB-335"}}) {
     model.SetLabelByName(*model.Node(RingNode(ring, ObservationSector)), set, name);
   }
 

@@ -4,21 +4,21 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,12 +34,12 @@
 #include "calc/run/TECalculate.h"
 #include "files/TPrompt.h"
 #include "mapview/TTekening.h"
+#include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
 #include "modes/DrawingCommands.h"
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
-#include "model/TParamLaag.h"
 #include "support/NumberText.h"
 #include "support/TSettingsStore.h"
 #include "support/Version.h"
@@ -199,9 +199,13 @@ QAction* TfrmMain::CommandAction(const TCommandEntry& entry) {
   action->setCheckable(entry.Kind != TCommandKind::Plain);
   const std::function<void(bool)> run = entry.Run;
   if (entry.Kind == TCommandKind::Switch)
-    connect(action, &QAction::toggled, this, [run](bool on) { if (run) run(on); });
+    connect(action, &QAction::toggled, this, [run](bool on) {
+      if (run) run(on);
+    });
   else
-    connect(action, &QAction::triggered, this, [run](bool checked) { if (run) run(checked); });
+    connect(action, &QAction::triggered, this, [run](bool checked) {
+      if (run) run(checked);
+    });
   addAction(action);  // its key works wherever the focus is in this window
   if (entry.Enable == TEnableRule::ModelLoaded) modelCommands_.push_back(action);
   return action;
@@ -312,9 +316,8 @@ void TfrmMain::BuildMenus() {
   QAction* undoCalculation =
       calculate->addAction("&Undo last calculation", this, [this] { document_.UndoLastCalculation(); });
   undoCalculation->setObjectName("actionUndoCalculation");
-  connect(calculate, &QMenu::aboutToShow, this, [this, undoCalculation] {
-    undoCalculation->setEnabled(document_.Model().UndoValid());
-  });
+  connect(calculate, &QMenu::aboutToShow, this,
+          [this, undoCalculation] { undoCalculation->setEnabled(document_.Model().UndoValid()); });
   modelCommands_.push_back(go);
 
   // Options.
@@ -579,9 +582,8 @@ void TfrmMain::RebuildRecentMenu() {
     const QString path = QString::fromStdString(file);
     QAction* item = recentMenu_->addAction(QString("&%1 %2").arg(number++).arg(path));
     // Opening rebuilds this menu: not from inside the triggered action.
-    connect(item, &QAction::triggered, this, [this, path] {
-      QTimer::singleShot(0, this, [this, path] { OpenRecent(path); });
-    });
+    connect(item, &QAction::triggered, this,
+            [this, path] { QTimer::singleShot(0, this, [this, path] { OpenRecent(path); }); });
   }
   recentMenu_->setEnabled(!recent_.Files().empty());
 }
@@ -659,9 +661,10 @@ QString TfrmMain::CurrentNodeText() const {
   const TModel& model = document_.Model();
   const Tnode* node = model.Node(model.CurrentNode);
   if (!node) return {};
-  QString text = QString("Node %1  x = %2  y = %3")
-                     .arg(model.CurrentNode)
-                     .arg(QString::fromStdString(FormatFixed(node->X, 2)), QString::fromStdString(FormatFixed(node->Y, 2)));
+  QString text =
+      QString("Node %1  x = %2  y = %3")
+          .arg(model.CurrentNode)
+          .arg(QString::fromStdString(FormatFixed(node->X, 2)), QString::fromStdString(FormatFixed(node->Y, 2)));
   for (int n = 1; n <= model.LayerCount(); ++n) {
     text += QString("  h%1 = %2%3")
                 .arg(n)
@@ -691,8 +694,10 @@ void TfrmMain::PointerMoved(int number, double, double) {
   // The automarker marks the nodes passed over with the left button held, unmarks with the right.
   if (Mode() == moWalk && automarker_->isChecked() && node) {
     const Qt::MouseButtons buttons = QApplication::mouseButtons();
-    if (buttons & Qt::LeftButton) map_->SetNodeMark(number, true);
-    else if (buttons & Qt::RightButton) map_->SetNodeMark(number, false);
+    if (buttons & Qt::LeftButton)
+      map_->SetNodeMark(number, true);
+    else if (buttons & Qt::RightButton)
+      map_->SetNodeMark(number, false);
   }
 }
 
@@ -700,8 +705,10 @@ void TfrmMain::NodePicked(int number) {
   if (number <= 0) return;
   map_->SetCurrentNode(number);
   if (Mode() == moWalk) {
-    if (automarker_->isChecked()) map_->SetNodeMark(number, true);
-    else if (lineMarker_->isChecked()) map_->ExtendLineMarker(number);
+    if (automarker_->isChecked())
+      map_->SetNodeMark(number, true);
+    else if (lineMarker_->isChecked())
+      map_->ExtendLineMarker(number);
   }
   RefreshCurrentNode();
 }
@@ -821,8 +828,10 @@ void TfrmMain::FillQuantityList() {
   quantity_->clear();
   const TMainStatus& status = vivi_.MainStatus;
   for (const TQuantityCode& code : document_.Options().CalcOptions.NodeQuantityCodes) {
-    quantity_->addItem(QString::fromStdString(code.Code), QVariant::fromValue(QPoint(code.Quantity.Kind, code.Quantity.Index)));
-    if (code.Quantity.Kind == status.Kind && code.Quantity.Index == status.Index) quantity_->setCurrentIndex(quantity_->count() - 1);
+    quantity_->addItem(QString::fromStdString(code.Code),
+                       QVariant::fromValue(QPoint(code.Quantity.Kind, code.Quantity.Index)));
+    if (code.Quantity.Kind == status.Kind && code.Quantity.Index == status.Index)
+      quantity_->setCurrentIndex(quantity_->count() - 1);
   }
 }
 
@@ -850,14 +859,16 @@ void TfrmMain::RunCalculation(bool autoClose) {
   if (Mode() == moWalk) EndMarkers();
   // While the worker runs, the map draws only inside the refresh calls, while the worker waits.
   map_->SetCalculationRunning(true);
-  const TCalculationResult result =
-      TfrmCalculation::Calculate(document_, autoClose, this, [this](TViewRefresh what) {
+  const TCalculationResult result = TfrmCalculation::Calculate(
+      document_, autoClose, this,
+      [this](TViewRefresh what) {
         if (what == TViewRefresh::ModelLoaded || what == TViewRefresh::ModelCleared) {
           document_.CalculationReplacedModel();
         } else {
           map_->Redraw();
         }
-      }, prompt_.get());
+      },
+      prompt_.get());
   map_->SetCalculationRunning(false);
   if (!result.Started) {
     map_->SetBlinking(document_.Model().NodeCount() > 0 && Mode() != moDraw);

@@ -182,7 +182,7 @@ private:
   std::map<Tmode, std::vector<TModeCommand>> modeCommands_;
   std::map<Tmode, std::vector<TCommandEntry>> modeKeys_;  ///< key-only entries of each mode
   std::vector<TCommandEntry> windowKeys_;                 ///< key-only entries of every mode
-  std::vector<QAction*> modelCommands_;  ///< enabled exactly while a model is loaded
+  std::vector<QAction*> modelCommands_;                   ///< enabled exactly while a model is loaded
   QMenu* commandsMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QComboBox* quantity_ = nullptr;

@@ -89,8 +89,7 @@ TStopChoice TBatchHost::AskStop(TStopDialogVariant variant, const std::string& t
   if (answers_.KeepGoing && variant != TStopDialogVariant::StopOnly) {
     ++passedOver_;
     const bool period = variant == TStopDialogVariant::SkipPeriodOrStop;
-    Notice(text + ": skipping the current " + std::string(period ? "stress period" : "time step") +
-           " (--keep-going)");
+    Notice(text + ": skipping the current " + std::string(period ? "stress period" : "time step") + " (--keep-going)");
     return period ? TStopChoice::SkipStressPeriod : TStopChoice::SkipTimeStep;
   }
   stoppedByAnswer_ = true;
@@ -116,7 +115,8 @@ TProgramResult TBatchHost::RunProgram(const TProgramRequest& request, const TRun
   EndProgress();
   std::cout << std::flush;  // the program writes to the same output
   TProgramResult result = RunProgramProcess(request, control, {});
-  if (!result.Started) Notice("cannot start \"" + request.Arguments.front() + "\": " + result.Error);
+  if (!result.Started)
+    Notice("cannot start \"" + request.Arguments.front() + "\": " + result.Error);
   else if (!result.Stopped && result.ExitCode != 0 && result.Error.empty())
     Notice("\"" + request.Arguments.front() + "\" ended with exit status " + std::to_string(result.ExitCode));
   else if (!result.Error.empty() && !result.Stopped)

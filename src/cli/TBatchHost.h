@@ -22,7 +22,7 @@ struct TBatchAnswers {
 /// line and at the end. Everything that would need the user is answered by TBatchAnswers and
 /// reported on standard error.
 class TBatchHost final : public TCalcHost {
- public:
+public:
   explicit TBatchHost(TBatchAnswers answers);
   ~TBatchHost() override;
 
@@ -54,7 +54,7 @@ class TBatchHost final : public TCalcHost {
   TProgramResult RunProgram(const TProgramRequest& request, const TRunControl& control,
                             const std::function<void(const std::string&)>& output) override;
 
- private:
+private:
   void Notice(const std::string& text);
   void DrawProgress();
 

@@ -1,7 +1,7 @@
 // aquarond-batch: the headless runner of the program.
 
-#include <QCoreApplication>
 #include <CLI/CLI.hpp>
+#include <QCoreApplication>
 #include <array>
 #include <cctype>
 #include <csignal>
@@ -115,11 +115,16 @@ std::pair<std::string, double> ParseSetting(const std::string& text) {
   double value = 0.0;
   if (!ParseDouble(valueText, value)) throw TDataError("--set " + key + " needs a number, not \"" + valueText + "\"");
   bool valid = false;
-  if (key == "ITMIN" || key == "ITMAX") valid = value > 0.0 && value < 30000.0 && value == RoundHalfEven(value);
-  else if (key == "RELAX" || key == "PHREAT") valid = true;
-  else if (key == "ERROR") valid = value > 0.0;
-  else if (key == "M3ERROR") valid = value >= 0.0;
-  else throw TDataError("--set knows ITMIN, ITMAX, RELAX, ERROR, M3ERROR and PHREAT, not \"" + key + "\"");
+  if (key == "ITMIN" || key == "ITMAX")
+    valid = value > 0.0 && value < 30000.0 && value == RoundHalfEven(value);
+  else if (key == "RELAX" || key == "PHREAT")
+    valid = true;
+  else if (key == "ERROR")
+    valid = value > 0.0;
+  else if (key == "M3ERROR")
+    valid = value >= 0.0;
+  else
+    throw TDataError("--set knows ITMIN, ITMAX, RELAX, ERROR, M3ERROR and PHREAT, not \"" + key + "\"");
   if (!valid) throw TDataError("--set " + key + "=" + valueText + " is out of range");
   return {key, value};
 }
@@ -145,8 +150,10 @@ void ReadArguments(const std::vector<std::string>& args, TCommandLine& line, std
   CLI::Option* resaveOption = app.add_option("--resave", resave)->expected(2)->allow_extra_args(false);
   app.add_option("--steady", line.SteadyModel);
   app.add_option("--save", line.SaveFile);
-  app.add_option("--set", settings)->expected(1)->allow_extra_args(false)->multi_option_policy(
-      CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--set", settings)
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("batch", line.BatchFile);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them from the back
@@ -155,7 +162,8 @@ void ReadArguments(const std::vector<std::string>& args, TCommandLine& line, std
   } catch (const CLI::ArgumentMismatch& error) {
     const std::string message = error.what();
     for (const char* option : ValueOptions) {
-      if (message.rfind(std::string(option) + ":", 0) == 0) throw TDataError("option " + std::string(option) + " needs a value");
+      if (message.rfind(std::string(option) + ":", 0) == 0)
+        throw TDataError("option " + std::string(option) + " needs a value");
     }
     throw TDataError(message);
   } catch (const CLI::ParseError& error) {
@@ -229,7 +237,7 @@ void ApplySettings(const TCommandLine& line, TCalcOptions& options) {
 /// A prompt of the file commands that never waits for a user: questions are answered Yes,
 /// dialogs cancelled, messages printed on standard error.
 class TConsolePrompt final : public TPrompt {
- public:
+public:
   TAnswer Ask(const std::string&, TButtons) override { return TAnswer::Yes; }
   void Show(TMessageKind, const std::string& message) override { std::cerr << "aquarond-batch: " << message << "\n"; }
   std::optional<std::string> ChooseOpenFile(const TFileDialogRequest&) override { return std::nullopt; }
@@ -274,8 +282,7 @@ bool PrepareSteadyRun(const TCommandLine& line, TModel& model, TBestanden& regis
 
 /// Runs the prepared calculation with the batch runner's host; answers how it ended and
 /// whether the run completed.
-TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TBatchHost& host,
-                      bool& completed) {
+TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TBatchHost& host, bool& completed) {
   TECalculate calc(model, registry, options, host);
   InterruptTarget = &calc.Control();
   std::signal(SIGINT, OnInterrupt);
@@ -300,8 +307,10 @@ int RunCalculation(const TCommandLine& line) {
   TConsolePrompt prompt;
   TEFileInOut io(model, registry, options.CalcOptions, prompt);
 
-  if (!line.BatchFile.empty()) PrepareBatchRun(line, registry, io, options);
-  else if (!PrepareSteadyRun(line, model, registry, io, options)) return ExitFailure;
+  if (!line.BatchFile.empty())
+    PrepareBatchRun(line, registry, io, options);
+  else if (!PrepareSteadyRun(line, model, registry, io, options))
+    return ExitFailure;
   ApplySettings(line, options.CalcOptions);
 
   TBatchHost host(TBatchAnswers{line.KeepGoing});
@@ -319,12 +328,8 @@ int RunCalculation(const TCommandLine& line) {
   }
   switch (outcome) {
     case TRunOutcome::Completed: return ExitOk;
-    case TRunOutcome::Stopped:
-      std::cerr << "aquarond-batch: the calculation was stopped\n";
-      return ExitFailure;
-    case TRunOutcome::Failed:
-      std::cerr << "aquarond-batch: the calculation failed\n";
-      return ExitFailure;
+    case TRunOutcome::Stopped: std::cerr << "aquarond-batch: the calculation was stopped\n"; return ExitFailure;
+    case TRunOutcome::Failed: std::cerr << "aquarond-batch: the calculation failed\n"; return ExitFailure;
   }
   return ExitFailure;
 }

@@ -58,7 +58,8 @@ void TCalculationRunner::ShowRunningTime(const std::string& text) {
 }
 
 void TCalculationRunner::Paused(TRunControl&) {
-  QMetaObject::invokeMethod(this, [this] { emit runPaused(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { emit runPaused(); }, Qt::QueuedConnection);
 }
 
 TStopChoice TCalculationRunner::AskStop(TStopDialogVariant variant, const std::string& text) {
@@ -84,7 +85,8 @@ void TCalculationRunner::RunOnUiThread(const std::function<void()>& call) {
     call();
     return;
   }
-  QMetaObject::invokeMethod(this, [&call] { call(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [&call] { call(); }, Qt::BlockingQueuedConnection);
 }
 
 void TCalculationRunner::Refresh(TViewRefresh what) {
@@ -92,7 +94,8 @@ void TCalculationRunner::Refresh(TViewRefresh what) {
 }
 
 void TCalculationRunner::RunEnded(bool closeWindow) {
-  QMetaObject::invokeMethod(this, [this, closeWindow] { emit runEnded(closeWindow); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, closeWindow] { emit runEnded(closeWindow); }, Qt::QueuedConnection);
 }
 
 void TCalculationRunner::ShowError(const std::string& message) {

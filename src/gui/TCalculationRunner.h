@@ -20,12 +20,12 @@ class TECalculate;
 /// the latest iteration, the time text. Taken as a whole by the window's update timer, so that a
 /// fast calculation never floods the user-interface thread.
 struct TCalcProgressSnapshot {
-  bool ClearLog = false;                            ///< the log was emptied before Lines
-  QStringList Lines;                                ///< log lines to append, in order
-  std::optional<TIterationProgress> Iteration;      ///< the latest finished iteration
-  std::optional<QString> TimeText;                  ///< the latest time-step text
-  bool HideTimeStep = false;                        ///< the stress period ended after TimeText
-  std::optional<QString> RunningTime;               ///< the steady panel's running-time text
+  bool ClearLog = false;                        ///< the log was emptied before Lines
+  QStringList Lines;                            ///< log lines to append, in order
+  std::optional<TIterationProgress> Iteration;  ///< the latest finished iteration
+  std::optional<QString> TimeText;              ///< the latest time-step text
+  bool HideTimeStep = false;                    ///< the stress period ended after TimeText
+  std::optional<QString> RunningTime;           ///< the steady panel's running-time text
 };
 
 /// The window's side of a calculation, as the run controller sees it. Progress, log lines and

@@ -7,8 +7,7 @@
 
 namespace aquarond {
 
-TDocument::TDocument(QObject* parent)
-    : QObject(parent), fileInOut_(model_, registry_, options_.CalcOptions, dialogs_) {
+TDocument::TDocument(QObject* parent) : QObject(parent), fileInOut_(model_, registry_, options_.CalcOptions, dialogs_) {
   options_.LoadDefaults();
   fileInOut_.Hooks.ModelReplaced = [this] { emit networkChanged(); };
   fileInOut_.Hooks.DataChanged = [this] { emit dataChanged(); };

@@ -24,9 +24,7 @@ constexpr int BlinkMilliseconds = 200;
 /// Period of "Blink marks", milliseconds.
 constexpr int MarksMilliseconds = 300;
 
-QString CoordinateText(double x, double y) {
-  return QString::asprintf("x = %-1.2f  y = %-1.2f", x, y);
-}
+QString CoordinateText(double x, double y) { return QString::asprintf("x = %-1.2f  y = %-1.2f", x, y); }
 
 }  // namespace
 
@@ -117,8 +115,10 @@ void TMapWidget::DrawSlice() {
 }
 
 void TMapWidget::Redraw() {
-  if (view_->Mode() == moDraw) RedrawLayers();
-  else RedrawNetwork();
+  if (view_->Mode() == moDraw)
+    RedrawLayers();
+  else
+    RedrawNetwork();
 }
 
 void TMapWidget::RedrawNetwork() { StartDrawing(TRedrawKind::Network); }
@@ -176,7 +176,8 @@ void TMapWidget::StartZoomArea() {
 }
 
 void TMapWidget::EndZoomArea() {
-  if (rubberBand_ && canvas_) TNetwerk::DrawRubberBand(*canvas_, {pressPoint_.x(), pressPoint_.y()}, {bandCorner_.x(), bandCorner_.y()});
+  if (rubberBand_ && canvas_)
+    TNetwerk::DrawRubberBand(*canvas_, {pressPoint_.x(), pressPoint_.y()}, {bandCorner_.x(), bandCorner_.y()});
   rubberBand_ = false;
   zoomArea_ = false;
   unsetCursor();
@@ -186,8 +187,10 @@ void TMapWidget::EndZoomArea() {
 void TMapWidget::SetPanMode(bool on) {
   panMode_ = on;
   if (panAction_->isChecked() != on) panAction_->setChecked(on);
-  if (on) setCursor(Qt::OpenHandCursor);
-  else unsetCursor();
+  if (on)
+    setCursor(Qt::OpenHandCursor);
+  else
+    unsetCursor();
 }
 
 void TMapWidget::ModelReplaced() {
@@ -237,32 +240,40 @@ void TMapWidget::SetCalculationRunning(bool on) {
 }
 
 void TMapWidget::Escape() {
-  if (zoomArea_ || rubberBand_) EndZoomArea();
-  else if (panMode_) SetPanMode(false);
-  else StopDrawing();
+  if (zoomArea_ || rubberBand_)
+    EndZoomArea();
+  else if (panMode_)
+    SetPanMode(false);
+  else
+    StopDrawing();
 }
 
 void TMapWidget::SetBlinking(bool on) {
   if (calculationRunning_) on = false;
   blinking_ = on;
   markerVisible_ = on;
-  if (on) blinkTimer_.start();
-  else blinkTimer_.stop();
+  if (on)
+    blinkTimer_.start();
+  else
+    blinkTimer_.stop();
   UpdateMarkerArea();
 }
 
 void TMapWidget::SetBlinkMarks(bool on) {
   blinkMarks_ = on;
   marksLit_ = true;
-  if (on) marksTimer_.start();
-  else marksTimer_.stop();
+  if (on)
+    marksTimer_.start();
+  else
+    marksTimer_.stop();
   update();
 }
 
 void TMapWidget::UpdateMarkerArea() {
   const Tnode* current = model_.Node(model_.CurrentNode);
   TPixelPoint point;
-  if (current && view_->ToScreen(current->X, current->Y, point) && std::abs(point.X) < 100000 && std::abs(point.Y) < 100000)
+  if (current && view_->ToScreen(current->X, current->Y, point) && std::abs(point.X) < 100000 &&
+      std::abs(point.Y) < 100000)
     update(point.X - 3, point.Y - 3, 7, 7);
 }
 

@@ -35,7 +35,10 @@ QPolygon ToPolygon(const std::vector<TPixelPoint>& points) {
 }  // namespace
 
 TQtCanvas::TQtCanvas(QImage& image)
-    : ownPainter_(std::make_unique<QPainter>(&image)), painter_(ownPainter_.get()), image_(&image), width_(image.width()),
+    : ownPainter_(std::make_unique<QPainter>(&image)),
+      painter_(ownPainter_.get()),
+      image_(&image),
+      width_(image.width()),
       height_(image.height()) {
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setBrush(Qt::NoBrush);

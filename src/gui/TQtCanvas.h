@@ -4,8 +4,8 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QLine>
+#include <QPainter>
 #include <memory>
 #include <vector>
 

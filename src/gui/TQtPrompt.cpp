@@ -73,8 +73,8 @@ std::optional<std::string> TQtPrompt::ChooseSaveFile(const TFileDialogRequest& r
   return ChooseFile(request, true);
 }
 
-std::optional<int> TQtPrompt::AskInteger(const std::string& title, const std::string& label, int minimum,
-                                         int maximum, int proposed) {
+std::optional<int> TQtPrompt::AskInteger(const std::string& title, const std::string& label, int minimum, int maximum,
+                                         int proposed) {
   bool ok = false;
   const int value = QInputDialog::getInt(parent_, QString::fromStdString(title), QString::fromStdString(label),
                                          proposed, minimum, maximum, 1, &ok);

@@ -35,10 +35,8 @@ std::optional<std::string> TQtSettingsStore::ReadText(const std::string& group, 
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Bool:
-      return value.toString().toStdString();
-    default:
-      return std::nullopt;
+    case QMetaType::Bool: return value.toString().toStdString();
+    default: return std::nullopt;
   }
 }
 

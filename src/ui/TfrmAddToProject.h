@@ -28,8 +28,8 @@ public:
   void SetFromFile(bool fromFile);
 
 private:
-  QButtonGroup* units_ = nullptr;   ///< button id: the TDataUnit value
-  QButtonGroup* sources_ = nullptr; ///< button id: 1 File, 0 New
+  QButtonGroup* units_ = nullptr;    ///< button id: the TDataUnit value
+  QButtonGroup* sources_ = nullptr;  ///< button id: 1 File, 0 New
 };
 
 }  // namespace aquarond

@@ -98,7 +98,10 @@ void TfrmPathErrorDialog::Select(TPathErrorChoice choice) {
 
 TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOptions& options, bool autoClose,
                                  QWidget* parent)
-    : QDialog(parent), model_(model), registry_(registry), options_(options),
+    : QDialog(parent),
+      model_(model),
+      registry_(registry),
+      options_(options),
       runner_(std::make_unique<TCalculationRunner>()) {
   setWindowTitle(QStringLiteral("Calculation of Heads"));
   setObjectName(QStringLiteral("CalculationWindow"));
@@ -129,8 +132,8 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
   form->addRow(QStringLiteral("Largest change (%1)").arg(unit), maxChange_);
   form->addRow(QStringLiteral("Node"), maxNode_);
   form->addRow(QStringLiteral("Aquifer"), maxAquifer_);
-  residualCaption_ = new QLabel(QStringLiteral("Mean residual (%1)").arg(QString::fromStdString(options.VolumeUnitText())),
-                                steadyPanel_);
+  residualCaption_ = new QLabel(
+      QStringLiteral("Mean residual (%1)").arg(QString::fromStdString(options.VolumeUnitText())), steadyPanel_);
   form->addRow(residualCaption_, residual_);
   form->addRow(runningTime_);
   const bool balance = options.CalcOptions.M3ERROR > 0;
@@ -193,8 +196,7 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
   const TWindowPlacement& place = options.CalculationWindow;
   const QRect bounds(place.Left, place.Top, place.Width, place.Height);
   // A place on a screen that is no longer there is not used: the modal window could not be reached.
-  if (place.Width > 0 && place.Height > 0 && QGuiApplication::screenAt(bounds.center()) != nullptr)
-    setGeometry(bounds);
+  if (place.Width > 0 && place.Height > 0 && QGuiApplication::screenAt(bounds.center()) != nullptr) setGeometry(bounds);
   if (place.State == TWindowState::Maximized) setWindowState(Qt::WindowMaximized);
 }
 

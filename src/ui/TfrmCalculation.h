@@ -98,15 +98,13 @@ public:
   /// window until it closes and answers the result. A steady run (the options say which) closes
   /// the window when the solve ends if autoClose is set. refresh, when given, refreshes the
   /// views the run asks for while it runs (on the user-interface thread).
-  static TCalculationResult Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options,
-                                      bool autoClose, QWidget* parent,
-                                      const std::function<void(TViewRefresh)>& refresh = {},
+  static TCalculationResult Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, bool autoClose,
+                                      QWidget* parent, const std::function<void(TViewRefresh)>& refresh = {},
                                       TPrompt* prompt = nullptr);
   /// Calculate on the document's model, registry and options; errors go to prompt (null: Qt
   /// message boxes).
   static TCalculationResult Calculate(TDocument& document, bool autoClose, QWidget* parent,
-                                      const std::function<void(TViewRefresh)>& refresh = {},
-                                      TPrompt* prompt = nullptr);
+                                      const std::function<void(TViewRefresh)>& refresh = {}, TPrompt* prompt = nullptr);
   /// Where the window shows its errors and asks for the log file (not owned; null: Qt dialogs).
   void SetPrompt(TPrompt* prompt) { prompt_ = prompt; }
   /// Sets what refreshes the views the run asks for while it runs; before Start.

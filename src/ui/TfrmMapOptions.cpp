@@ -37,7 +37,8 @@ QIcon Swatch(TColor color) {
 
 QComboBox* PaletteCombo(const TPalette& palette, int selected) {
   auto* combo = new QComboBox;
-  for (int i = 0; i < PaletteSize; ++i) combo->addItem(Swatch(palette[static_cast<std::size_t>(i)]), QString::number(i + 1));
+  for (int i = 0; i < PaletteSize; ++i)
+    combo->addItem(Swatch(palette[static_cast<std::size_t>(i)]), QString::number(i + 1));
   combo->setCurrentIndex(IsPaletteIndex(selected) ? selected : 0);
   return combo;
 }
@@ -174,7 +175,8 @@ void TfrmMapOptions::DeleteSelected() {
 
 void TfrmMapOptions::ShowInterval() {
   const int entry = EntryOfRow(layerList_->currentRow());
-  const QString interval = entry >= 0 ? rows_.at(choice_.Layers[static_cast<std::size_t>(entry)].Layer).Interval : QString();
+  const QString interval =
+      entry >= 0 ? rows_.at(choice_.Layers[static_cast<std::size_t>(entry)].Layer).Interval : QString();
   intervalLabel_->setText(interval.isEmpty() ? QString() : tr("Interval :") + " " + interval);
 }
 
@@ -245,7 +247,8 @@ TMapOptionsChoice TfrmMapOptions::Choice() const {
   choice.DrawingIndex = drawing_->currentIndex();
   choice.MarkingIndex = marking_->currentIndex();
   choice.NegativeIndex = negative_->currentIndex();
-  for (int layer = 0; layer < 3; ++layer) choice.FlowLineIndex[static_cast<std::size_t>(layer)] = flowLine_[layer]->Selected();
+  for (int layer = 0; layer < 3; ++layer)
+    choice.FlowLineIndex[static_cast<std::size_t>(layer)] = flowLine_[layer]->Selected();
   return choice;
 }
 

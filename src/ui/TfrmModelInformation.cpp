@@ -18,8 +18,8 @@ namespace {
 /// Row captions of information lines 0 .. 14 (line 0 is not edited; 6 .. 10 continue the
 /// remarks of line 5).
 constexpr const char* LineCaptions[HeaderLineCount] = {
-    "",        "Model name", "Project", "Location",     "Date", "Remarks", "", "", "", "", "",
-    "Investigator", "Date", "Remarks", ""};
+    "", "Model name", "Project", "Location",     "Date", "Remarks", "", "",
+    "", "",           "",        "Investigator", "Date", "Remarks", ""};
 
 /// The title of a model: header line 0 after the fixed start.
 QString TitleOf(const TModel& model) {

@@ -231,8 +231,8 @@ void TfrmProjectManager::done(int result) {
   TGlobalOptions& options = document_.Options();
   options.ProjectManagerColumnWidths = {table_->columnWidth(UnitColumn), table_->columnWidth(FilenameColumn)};
   const QRect bounds = geometry();
-  options.ProjectManagerWindow = TWindowPlacement{bounds.x(), bounds.y(), bounds.width(), bounds.height(),
-                                                  TWindowState::Normal};
+  options.ProjectManagerWindow =
+      TWindowPlacement{bounds.x(), bounds.y(), bounds.width(), bounds.height(), TWindowState::Normal};
   QDialog::done(result);
 }
 

@@ -42,17 +42,17 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::TouchEnd:
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-      return true;
-    default:
-      return false;
+    case QEvent::Drop: return true;
+    default: return false;
   }
 }
 
 /// Installs the window as the application's event filter for as long as it lives.
 class TApplicationFilter {
 public:
-  explicit TApplicationFilter(QObject* filter) : filter_(filter) { QCoreApplication::instance()->installEventFilter(filter_); }
+  explicit TApplicationFilter(QObject* filter) : filter_(filter) {
+    QCoreApplication::instance()->installEventFilter(filter_);
+  }
   ~TApplicationFilter() { QCoreApplication::instance()->removeEventFilter(filter_); }
   TApplicationFilter(const TApplicationFilter&) = delete;
   TApplicationFilter& operator=(const TApplicationFilter&) = delete;

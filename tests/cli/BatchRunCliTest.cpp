@@ -17,7 +17,7 @@ namespace {
 
 /// A temporary folder holding the small model and every batch fixture, with its own settings.
 class BatchFolder : public ::testing::Test {
- protected:
+protected:
   TTempDir dir;
   fs::path settings;
 
@@ -76,8 +76,8 @@ TEST_F(BatchFolder, AMissingFileStopsTheRunUnlessItMayGoOn) {
 
   const TCliRun goesOn = Run({"missingfile.feb", "--keep-going"});
   EXPECT_EQ(goesOn.Status, 0) << goesOn.Errors;
-  EXPECT_TRUE(Contains(goesOn.Output, "\t" + missing + "\n\t" + (dir / "small.sto").generic_string() +
-                                          " is loaded into STORATIVITY\n"))
+  EXPECT_TRUE(Contains(
+      goesOn.Output, "\t" + missing + "\n\t" + (dir / "small.sto").generic_string() + " is loaded into STORATIVITY\n"))
       << goesOn.Output;
   EXPECT_TRUE(Contains(goesOn.Output, "\tCalculating stress period 1\n"));
   EXPECT_TRUE(Contains(goesOn.Errors, "1 failure passed over")) << goesOn.Errors;
@@ -86,8 +86,9 @@ TEST_F(BatchFolder, AMissingFileStopsTheRunUnlessItMayGoOn) {
 TEST_F(BatchFolder, RefusesThe129thResultFile) {
   const TCliRun run = Run({"manyfiles.feb"});
   EXPECT_EQ(run.Status, 0) << run.Errors;
-  EXPECT_TRUE(Contains(Log(run), "\t<DIR>/r128.hds opened for 1 node\n\tMaximum number of files is open!\nCLOSE\n"
-                                 "\t<DIR>/r1.hds is closed\n"))
+  EXPECT_TRUE(Contains(Log(run),
+                       "\t<DIR>/r128.hds opened for 1 node\n\tMaximum number of files is open!\nCLOSE\n"
+                       "\t<DIR>/r1.hds is closed\n"))
       << run.Output;
   EXPECT_TRUE(fs::exists(dir / "r128.hds"));
   EXPECT_FALSE(fs::exists(dir / "r129.hds"));
@@ -120,8 +121,9 @@ TEST_F(BatchFolder, AStopRequestEndsTheProgramThatRuns) {
   // Ctrl+C reaches the batch program alone (--foreground), never the program it started.
   const TCliRun run = Run({"wait.feb"}, "timeout --foreground --preserve-status -s INT 2");
   EXPECT_EQ(run.Status, 1) << run.Errors;
-  EXPECT_EQ(Log(run), "\tReading from <DIR>/\n\tWriting to <DIR>/\nDOS\n\tExecuting : sleep 600\n\tError\n"
-                      "\n\tTotal running time : X.XX seconds\n");
+  EXPECT_EQ(Log(run),
+            "\tReading from <DIR>/\n\tWriting to <DIR>/\nDOS\n\tExecuting : sleep 600\n\tError\n"
+            "\n\tTotal running time : X.XX seconds\n");
   EXPECT_TRUE(Contains(run.Errors, "the calculation was stopped")) << run.Errors;
 }
 
@@ -146,7 +148,9 @@ TEST_F(BatchFolder, AnswersWrongCommandLines) {
     std::string expected;
   };
   const std::vector<Case> cases{
-      {{"edgecases.feb", "--set", "FOO=1"}, 2, "--set knows ITMIN, ITMAX, RELAX, ERROR, M3ERROR and PHREAT, not \"FOO\""},
+      {{"edgecases.feb", "--set", "FOO=1"},
+       2,
+       "--set knows ITMIN, ITMAX, RELAX, ERROR, M3ERROR and PHREAT, not \"FOO\""},
       {{"--set", "ITMAX=0.5", "edgecases.feb"}, 2, "--set ITMAX=0.5 is out of range"},
       {{"edgecases.feb", "--set", "ERROR"}, 2, "--set takes KEY=VALUE, not \"ERROR\""},
       {{"edgecases.feb", "--set", "RELAX=fast"}, 2, "--set RELAX needs a number, not \"fast\""},
@@ -170,9 +174,9 @@ TEST_F(BatchFolder, AnswersWrongCommandLines) {
 TEST_F(BatchFolder, DocumentsEveryOption) {
   const TCliRun run = Run({"--help"});
   EXPECT_EQ(run.Status, 0);
-  for (const char* option : {"RUN.feb", "--steady MODEL", "--save FILE.fem", "--set KEY=VALUE", "ITMIN, ITMAX",
-                             "M3ERROR", "PHREAT", "--keep-going", "--summary", "--aquifers", "--resave", "--version",
-                             "Exit status"}) {
+  for (const char* option :
+       {"RUN.feb", "--steady MODEL", "--save FILE.fem", "--set KEY=VALUE", "ITMIN, ITMAX", "M3ERROR", "PHREAT",
+        "--keep-going", "--summary", "--aquifers", "--resave", "--version", "Exit status"}) {
     SCOPED_TRACE(option);
     EXPECT_TRUE(Contains(run.Output, option));
   }
@@ -188,9 +192,10 @@ TEST(PumpingTestExample, RunsToTheEndAndWritesItsResultFiles) {
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(run.Errors, "");
   const std::string log = NormalisedLog(run.Output, dir.Path());
-  for (const char* line : {"\t<DIR>/observation.hds opened for 4 nodes\n", "\t<DIR>/well.flx is a flux file for 1 node\n",
-                           "\tCalculating stress period 2\n", "\t2 aquifers   265 nodes   516 elements\n",
-                           "\tQ2 = 0\tLABEL = WELL\n\tNew values assigned to 1 nodes\n", "\t4.0 days   "}) {
+  for (const char* line :
+       {"\t<DIR>/observation.hds opened for 4 nodes\n", "\t<DIR>/well.flx is a flux file for 1 node\n",
+        "\tCalculating stress period 2\n", "\t2 aquifers   265 nodes   516 elements\n",
+        "\tQ2 = 0\tLABEL = WELL\n\tNew values assigned to 1 nodes\n", "\t4.0 days   "}) {
     SCOPED_TRACE(line);
     EXPECT_TRUE(Contains(log, line));
   }

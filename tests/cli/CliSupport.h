@@ -34,8 +34,8 @@ inline TCliRun RunBatchIn(const std::filesystem::path& folder, const std::filesy
                           const std::vector<std::string>& args, const std::string& prefix = {}) {
   const std::filesystem::path errors = settingsHome / "stderr.txt";
   std::filesystem::create_directories(settingsHome);
-  std::string command = "cd " + Quoted(folder.string()) + " && XDG_CONFIG_HOME=" + Quoted(settingsHome.string()) +
-                        " " + prefix + " " + Quoted(AQUAROND_BATCH_EXE);
+  std::string command = "cd " + Quoted(folder.string()) + " && XDG_CONFIG_HOME=" + Quoted(settingsHome.string()) + " " +
+                        prefix + " " + Quoted(AQUAROND_BATCH_EXE);
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " 2>" + Quoted(errors.string());
   TCliRun run;
@@ -54,7 +54,8 @@ inline TCliRun RunBatchIn(const std::filesystem::path& folder, const std::filesy
 /// reads "X.XX seconds".
 inline std::string NormalisedLog(std::string log, const std::filesystem::path& folder) {
   const std::string path = folder.generic_string();
-  for (std::size_t at = log.find(path); at != std::string::npos; at = log.find(path, at)) log.replace(at, path.size(), "<DIR>");
+  for (std::size_t at = log.find(path); at != std::string::npos; at = log.find(path, at))
+    log.replace(at, path.size(), "<DIR>");
   static const std::regex time("unning time : [0-9]+\\.[0-9]{2} seconds");
   return std::regex_replace(log, time, "unning time : X.XX seconds");
 }

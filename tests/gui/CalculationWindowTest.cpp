@@ -11,9 +11,9 @@
 #include "calc/TCalcEngine.h"
 #include "calc/run/TBatchInterpreter.h"
 #include "calc/run/TECalculate.h"
-#include "files/TPrompt.h"
 #include "files/ModelFile.h"
 #include "files/TBestanden.h"
+#include "files/TPrompt.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 #include "model/Tnode.h"
@@ -163,9 +163,9 @@ void CalculationWindowTest::StopDialogOffersTheChoicesOfItsVariant() {
     TStopDialogVariant Variant;
     bool SkipStep, SkipPeriod;
   };
-  for (const Case& c : {Case{TStopDialogVariant::StopOnly, false, false},
-                        Case{TStopDialogVariant::SkipPeriodOrStop, false, true},
-                        Case{TStopDialogVariant::All, true, true}}) {
+  for (const Case& c :
+       {Case{TStopDialogVariant::StopOnly, false, false}, Case{TStopDialogVariant::SkipPeriodOrStop, false, true},
+        Case{TStopDialogVariant::All, true, true}}) {
     TfrmStopDialog dialog(c.Variant, QStringLiteral("Model already exists"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Stop calculation"));
     const QList<QRadioButton*> radios = dialog.findChildren<QRadioButton*>();

@@ -12,8 +12,8 @@
 
 #include "MessagePrompt.h"
 #include "TDocument.h"
-#include "TestSupport.h"
 #include "TQtPrompt.h"
+#include "TestSupport.h"
 #include "TfrmMain.h"
 #include "files/TPrompt.h"
 #include "model/TParamLaag.h"
@@ -135,7 +135,8 @@ private slots:
     MenuAction(window, "Save &as...")->trigger();
     QCOMPARE(prompt.Log.back(), std::string("save: Save all Aquarond files"));
     QCOMPARE(window.windowTitle(), QString("Aquarond - winter.fpr"));
-    for (const char* extension : {".fpr", ".fem", ".lb2", ".thi", ".sto", ".ppn", ".dh1", ".dc1", ".rh1", ".rc1", ".ri1"})
+    for (const char* extension :
+         {".fpr", ".fem", ".lb2", ".thi", ".sto", ".ppn", ".dh1", ".dc1", ".rh1", ".rc1", ".ri1"})
       QVERIFY2(QFile::exists(dir.filePath(QString("winter") + extension)), extension);
 
     // Errors of the commands reach the window's prompt.
@@ -183,8 +184,13 @@ private slots:
       dialog->selectFile(dir.filePath("polder"));
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, through its public base
     });
-    TFileDialogRequest request{"Save a Base-model file", "Model files (*.fem)|*.fem|All files (*.*)|*.*", 1,
-                               "untitled.fem", dir.path().toStdString(), ".fem", 0};
+    TFileDialogRequest request{"Save a Base-model file",
+                               "Model files (*.fem)|*.fem|All files (*.*)|*.*",
+                               1,
+                               "untitled.fem",
+                               dir.path().toStdString(),
+                               ".fem",
+                               0};
     const std::optional<std::string> chosen = prompt.ChooseSaveFile(request);
     QVERIFY(chosen.has_value());
     QCOMPARE(QString::fromStdString(*chosen), dir.filePath("polder.fem"));

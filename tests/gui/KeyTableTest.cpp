@@ -140,18 +140,18 @@ private slots:
     QTest::addColumn<Tmode>("mode");
     QTest::addColumn<QStringList>("commands");
     QTest::newRow("walking") << moWalk
-                             << QStringList{"actionWalkDrawGrid", "actionDeleteMarks", "actionBalance0",
-                                            "actionBalance1", "actionBalance2", "actionBalance3",
-                                            "actionBlinkMarks", "actionMarkBoundary", "actionMarkUpToMarked",
-                                            "actionToggleMarks", "actionAutomarker", "actionLineMarker",
+                             << QStringList{"actionWalkDrawGrid", "actionDeleteMarks",  "actionBalance0",
+                                            "actionBalance1",     "actionBalance2",     "actionBalance3",
+                                            "actionBlinkMarks",   "actionMarkBoundary", "actionMarkUpToMarked",
+                                            "actionToggleMarks",  "actionAutomarker",   "actionLineMarker",
                                             "actionJumpToNode"};
     QTest::newRow("input") << moEnter
-                           << QStringList{"actionInputDrawGrid", "actionMarkData", "actionReleaseHeads",
-                                          "actionFixHeads", "actionMarkFixedHeads", "actionReadParameterFile",
+                           << QStringList{"actionInputDrawGrid",    "actionMarkData",       "actionReleaseHeads",
+                                          "actionFixHeads",         "actionMarkFixedHeads", "actionReadParameterFile",
                                           "actionSaveParameterFile"};
     QTest::newRow("drawing") << moDraw
-                             << QStringList{"actionDrawDrawGrid", "actionClearGraph", "actionDrawNodes",
-                                            "actionDrawMarked", "actionConnectMarked", "actionDrawBoundary"};
+                             << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
+                                            "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary"};
     QTest::newRow("alter grid") << moResize << QStringList{};
   }
 

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QMenu>
-#include <QMimeData>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
@@ -20,8 +20,8 @@
 
 #include "MessagePrompt.h"
 #include "TDocument.h"
-#include "TestSupport.h"
 #include "TMapWidget.h"
+#include "TestSupport.h"
 #include "TfrmCalculation.h"
 #include "TfrmMain.h"
 #include "TfrmWaterBalance.h"
@@ -69,7 +69,8 @@ QPoint NodePoint(TfrmMain& window, TModel& model, int number) {
 
 std::vector<double> Heads(TModel& model, int aquifer) {
   std::vector<double> heads;
-  for (int i = 1; i <= model.NodeCount(); ++i) heads.push_back(model.GetValue(*model.Node(i), aquifer, ParamKind::Head));
+  for (int i = 1; i <= model.NodeCount(); ++i)
+    heads.push_back(model.GetValue(*model.Node(i), aquifer, ParamKind::Head));
   return heads;
 }
 
@@ -155,8 +156,10 @@ private slots:
     QVERIFY(WaitForMap(map));
     QVERIFY(drawings.count() >= 1);
     QVERIFY(model.UndoValid() || !document.Options().CalcOptions.UndoEnabled);
-    QVERIFY(window.findChild<QLabel*>("statusCurrent")->text().contains(
-        QString("h1 = %1").arg(model.GetValue(*model.Node(model.CurrentNode), 1, ParamKind::Head), 0, 'f', 3)));
+    QVERIFY(window.findChild<QLabel*>("statusCurrent")
+                ->text()
+                .contains(QString("h1 = %1").arg(model.GetValue(*model.Node(model.CurrentNode), 1, ParamKind::Head), 0,
+                                                 'f', 3)));
 
     // The water balance of all nodes (F5) closes within the solver's criterion; F5 again hides it.
     QTest::keyClick(&map, Qt::Key_F5);
@@ -292,7 +295,9 @@ private slots:
     QVERIFY(sawCompletedRun);
     QVERIFY(QFile::exists(dir.filePath("after-recovery.h2")));
     QVERIFY(document.Model().NodeCount() > 0);
-    QVERIFY(window.findChild<QLabel*>("statusModel")->text().startsWith(QString("%1 nodes ").arg(document.Model().NodeCount())));
+    QVERIFY(window.findChild<QLabel*>("statusModel")
+                ->text()
+                .startsWith(QString("%1 nodes ").arg(document.Model().NodeCount())));
 
     // A long run shows progress in the log and stops on "&Stop" without freezing the window.
     QFile batch(dir.filePath("long.feb"));

@@ -10,9 +10,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "NetworkBuilders.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
-#include "NetworkBuilders.h"
 #include "TfrmMapOptions.h"
 #include "files/NetworkFile.h"
 #include "model/TModel.h"
@@ -32,7 +32,8 @@ private:
   static int DrawnPixels(const QImage& image, QRgb background) {
     int drawn = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) drawn += (image.pixel(x, y) | 0xFF000000u) != (background | 0xFF000000u) ? 1 : 0;
+      for (int x = 0; x < image.width(); ++x)
+        drawn += (image.pixel(x, y) | 0xFF000000u) != (background | 0xFF000000u) ? 1 : 0;
     return drawn;
   }
 
@@ -78,8 +79,8 @@ private slots:
       map.widget->Netwerk().Redraw(TRedrawKind::Network);
       map.widget->Picture();  // the gathered lines drawn
     }
-    qInfo("full redraw of %d nodes on a %dx%d QImage: %.3f ms", map.model.NodeCount(), picture.width(), picture.height(),
-          clock.nsecsElapsed() / 1e6 / Rounds);
+    qInfo("full redraw of %d nodes on a %dx%d QImage: %.3f ms", map.model.NodeCount(), picture.width(),
+          picture.height(), clock.nsecsElapsed() / 1e6 / Rounds);
 
     // And of the largest network, 50 x 50 nodes, on a large window.
     TModel large;
@@ -95,7 +96,8 @@ private slots:
       widget.Netwerk().Redraw(TRedrawKind::Network);
       widget.Picture();
     }
-    qInfo("full redraw of %d nodes on a 1200x900 QImage: %.3f ms", large.NodeCount(), clock.nsecsElapsed() / 1e6 / Rounds);
+    qInfo("full redraw of %d nodes on a 1200x900 QImage: %.3f ms", large.NodeCount(),
+          clock.nsecsElapsed() / 1e6 / Rounds);
   }
 
   void zoomStepsChangeThePicture() {

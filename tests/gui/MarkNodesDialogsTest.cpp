@@ -3,11 +3,11 @@
 // small model, through their widgets.
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <set>

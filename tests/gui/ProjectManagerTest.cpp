@@ -128,7 +128,8 @@ private slots:
     QCOMPARE(menus, QStringList({"&Unit", "&Save", "&Help"}));
     QTableWidget* table = Table(window);
     QStringList headers;
-    for (int column = 0; column < table->columnCount(); ++column) headers << table->horizontalHeaderItem(column)->text();
+    for (int column = 0; column < table->columnCount(); ++column)
+      headers << table->horizontalHeaderItem(column)->text();
     QCOMPARE(headers, QStringList({"Unit", "Filename", "Path"}));
     QCOMPARE(table->columnWidth(0), 120);
     QCOMPARE(table->columnWidth(1), 70);
@@ -136,13 +137,12 @@ private slots:
 
     // The project first, then the registry's order.
     const QString dir = fixture.Dir.path();
-    const QList<QStringList> expected = {
-        {"Project", "polder.fpr", dir},        {"Base-model", "polder.fem", dir},
-        {"Label 2", "polder.lb2", dir},        {"Thickness", "polder.thi", dir},
-        {"Storativity", "polder.sto", dir},    {"Precipitation", "polder.ppn", dir},
-        {"Drain system h1", "polder.dh1", dir}, {"Drain system c1", "polder.dc1", dir},
-        {"River system h1", "polder.rh1", dir}, {"River system c1", "polder.rc1", dir},
-        {"River system i1", "polder.ri1", dir}};
+    const QList<QStringList> expected = {{"Project", "polder.fpr", dir},         {"Base-model", "polder.fem", dir},
+                                         {"Label 2", "polder.lb2", dir},         {"Thickness", "polder.thi", dir},
+                                         {"Storativity", "polder.sto", dir},     {"Precipitation", "polder.ppn", dir},
+                                         {"Drain system h1", "polder.dh1", dir}, {"Drain system c1", "polder.dc1", dir},
+                                         {"River system h1", "polder.rh1", dir}, {"River system c1", "polder.rc1", dir},
+                                         {"River system i1", "polder.ri1", dir}};
     QCOMPARE(Rows(window), expected);
 
     QAction* remove = Action(window, "actRemove");
@@ -213,10 +213,10 @@ private slots:
       QCOMPARE(answer.Title, QString("Add to project"));
       QCOMPARE(answer.FirstUnit, TDataUnit::Thickness);
       QVERIFY(answer.FirstFromFile);
-      QCOMPARE(answer.Buttons.mid(0, 12),
-               QStringList({"Thickness", "Anisotropy", "Storativity", "Labels", "Xtra worksheet", "Precipitation",
-                            "Drain system", "River system", "Evaporation system", "Wadi-recharge system", "File",
-                            "New"}));
+      QCOMPARE(
+          answer.Buttons.mid(0, 12),
+          QStringList({"Thickness", "Anisotropy", "Storativity", "Labels", "Xtra worksheet", "Precipitation",
+                       "Drain system", "River system", "Evaporation system", "Wadi-recharge system", "File", "New"}));
       QCOMPARE(answer.Chosen, TDataUnit::Anisotropy);
       QVERIFY(!answer.ChosenFromFile);
     }

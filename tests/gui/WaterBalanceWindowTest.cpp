@@ -2,15 +2,15 @@
 // balance computed apart, the two exports, stopping and the window's life.
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QDialog>
-#include <QPrinter>
 #include <QtTest>
 #include <array>
 #include <filesystem>
@@ -77,7 +77,9 @@ std::vector<TBalanceReportRow> ShownRows(TfrmWaterBalance& window) {
   auto* table = window.findChild<QTableWidget*>(QStringLiteral("Table"));
   std::vector<TBalanceReportRow> rows;
   if (table == nullptr) return rows;
-  const auto text = [table](int r, int c) { return table->item(r, c) != nullptr ? table->item(r, c)->text().toStdString() : "<none>"; };
+  const auto text = [table](int r, int c) {
+    return table->item(r, c) != nullptr ? table->item(r, c)->text().toStdString() : "<none>";
+  };
   for (int r = 0; r < table->rowCount(); ++r) {
     TBalanceReportRow row;
     row.Name = text(r, 0);
@@ -155,8 +157,10 @@ void WaterBalanceWindowTest::EverySetIsFlaggedComputedAndShown_data() {
   QTest::addColumn<int>("set");
   QTest::addColumn<bool>("feet");
   QTest::addColumn<QString>("flowUnitLabel");
-  QTest::newRow("node") << static_cast<int>(TBalanceNodeSet::Node) << false << QString::fromUtf8("Flow units  : m³/day");
-  QTest::newRow("marked") << static_cast<int>(TBalanceNodeSet::Marked) << true << QString::fromUtf8("Flow units  : ft³/day");
+  QTest::newRow("node") << static_cast<int>(TBalanceNodeSet::Node) << false
+                        << QString::fromUtf8("Flow units  : m³/day");
+  QTest::newRow("marked") << static_cast<int>(TBalanceNodeSet::Marked) << true
+                          << QString::fromUtf8("Flow units  : ft³/day");
   QTest::newRow("non-marked") << static_cast<int>(TBalanceNodeSet::NonMarked) << false
                               << QString::fromUtf8("Flow units  : m³/day");
   QTest::newRow("all") << static_cast<int>(TBalanceNodeSet::All) << false << QString::fromUtf8("Flow units  : m³/day");
@@ -171,7 +175,9 @@ void WaterBalanceWindowTest::EverySetIsFlaggedComputedAndShown() {
   Fixture f;
   f.Options.Units = feet ? TLengthUnit::Feet : TLengthUnit::Meter;
   f.MarkBlock(700.0, 300.0, 1100.0, 700.0);
-  const auto marked = [](const Tnode& node) { return node.X >= 700.0 && node.X <= 1100.0 && node.Y >= 300.0 && node.Y <= 700.0; };
+  const auto marked = [](const Tnode& node) {
+    return node.X >= 700.0 && node.X <= 1100.0 && node.Y >= 300.0 && node.Y <= 700.0;
+  };
   const std::vector<int> markedNodes = NodesWhere(f.Model, marked);
   QCOMPARE(markedNodes.size(), std::size_t{25});
   f.Model.CurrentNode = markedNodes.front();
@@ -193,7 +199,9 @@ void WaterBalanceWindowTest::EverySetIsFlaggedComputedAndShown() {
   switch (nodeSet) {
     case TBalanceNodeSet::Node: expectedNodes = {markedNodes.front()}; break;
     case TBalanceNodeSet::Marked: expectedNodes = markedNodes; break;
-    case TBalanceNodeSet::NonMarked: expectedNodes = NodesWhere(f.Model, [&](const Tnode& n) { return !marked(n); }); break;
+    case TBalanceNodeSet::NonMarked:
+      expectedNodes = NodesWhere(f.Model, [&](const Tnode& n) { return !marked(n); });
+      break;
     case TBalanceNodeSet::All: expectedNodes = NodesWhere(f.Model, [](const Tnode&) { return true; }); break;
   }
   QCOMPARE(BalanceNodes(f.Model), expectedNodes);
@@ -208,7 +216,8 @@ void WaterBalanceWindowTest::EverySetIsFlaggedComputedAndShown() {
   auto* table = window.findChild<QTableWidget*>(QStringLiteral("Table"));
   QVERIFY(table != nullptr);
   for (int c = 0; c < 4; ++c)
-    QCOMPARE(table->horizontalHeaderItem(c)->text(), QString::fromUtf8(TBalanceReport::Captions[static_cast<std::size_t>(c)]));
+    QCOMPARE(table->horizontalHeaderItem(c)->text(),
+             QString::fromUtf8(TBalanceReport::Captions[static_cast<std::size_t>(c)]));
   // Precipitation, drain 1, river 1 and their sum stand above aquifer 1, behind a hidden row.
   QCOMPARE(shown.at(0).Name, std::string("Precipitation"));
   const int sum = RowNamed(shown, "Sum topsystems");
@@ -328,7 +337,8 @@ void WaterBalanceWindowTest::AStopHidesTheWindowAndTellsTheUser() {
   if (escape)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   else
-    QMetaObject::invokeMethod(&window, [&window] { window.RequestStop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window, [&window] { window.RequestStop(); }, Qt::QueuedConnection);
   QVERIFY(!window.ShowBalance(TBalanceNodeSet::Marked));
   QVERIFY(!window.isVisible());
   QVERIFY(!window.HasResult());
@@ -360,7 +370,8 @@ void WaterBalanceWindowTest::ClosingHidingAndRecomputing() {
   const std::vector<TBalanceReportRow> before = ShownRows(window);
   // Another block, a well in it and new heads: the balance follows the marks and the heads.
   f.MarkBlock(1200.0, 300.0, 1500.0, 700.0);
-  f.Model.Node(NodesWhere(f.Model, [](const Tnode& n) { return n.X == 1300.0 && n.Y == 500.0; }).at(0))->Layers[1].Q = 400.0;
+  f.Model.Node(NodesWhere(f.Model, [](const Tnode& n) { return n.X == 1300.0 && n.Y == 500.0; }).at(0))->Layers[1].Q =
+      400.0;
   f.Solve();
   QVERIFY(window.Recompute());
   QVERIFY(window.isVisible());

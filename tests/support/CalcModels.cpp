@@ -153,13 +153,16 @@ std::vector<double> DirectSteadyHeads(const TModel& model, const TEquations& equ
       }
       // Diagonal, lateral couplings, leakage to the level above and the aquifer below.
       double diagonal = equations.DiagCoef(a, j);
-      for (int s = equations.RowStart[static_cast<std::size_t>(j - 1)]; s < equations.RowStart[static_cast<std::size_t>(j)]; ++s)
+      for (int s = equations.RowStart[static_cast<std::size_t>(j - 1)];
+           s < equations.RowStart[static_cast<std::size_t>(j)]; ++s)
         entries.emplace_back(i, row(a, equations.Neighbour[static_cast<std::size_t>(s)] + 1),
                              equations.ConnCoef(a, equations.Connection[static_cast<std::size_t>(s)]));
       const double above = layer.C != 0.0 ? area / std::fabs(layer.C) : 0.0;
       diagonal += above;
-      if (a == 1) rhs[i] += above * node.Layers[0].H;
-      else entries.emplace_back(i, row(a - 1, j), -above);
+      if (a == 1)
+        rhs[i] += above * node.Layers[0].H;
+      else
+        entries.emplace_back(i, row(a - 1, j), -above);
       if (a < layers) {
         const double c = node.Layers[static_cast<std::size_t>(a + 1)].C;
         const double below = c != 0.0 ? area / std::fabs(c) : 0.0;

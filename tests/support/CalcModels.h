@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "NetworkBuilders.h"
 #include "calc/TCalcProgress.h"
 #include "calc/TLogSink.h"
-#include "NetworkBuilders.h"
 
 namespace aquarond {
 class TModel;
@@ -54,7 +54,8 @@ void SetWadi(TModel& model, int node, double low, double high, double resistance
 void TwoAquiferTopSystemModel(TModel& model, double head1, double head2, bool anisotropy);
 
 /// The heads of the linear steady problem of the assembled equations (no head-dependent top
-/// systems; precipitation included), solved directly with a sparse LU factorisation: element (aquifer - 1) * N + node - 1.
+/// systems; precipitation included), solved directly with a sparse LU factorisation: element (aquifer - 1) * N + node
+/// - 1.
 std::vector<double> DirectSteadyHeads(const TModel& model, const TEquations& equations);
 
 /// A log sink that keeps the lines.

@@ -42,7 +42,8 @@ double LeakyWellDrawdown(double q, double t, double c, double r);
 /// eigenpairs (mu^2, v) of A of alpha v cosh(mu (L - x)) / cosh(mu L).
 class TTwoAquiferStrip {
 public:
-  TTwoAquiferStrip(double t1, double c1, double t2, double c2, double length, double topHead, double head1At0, double head2At0);
+  TTwoAquiferStrip(double t1, double c1, double t2, double c2, double length, double topHead, double head1At0,
+                   double head2At0);
   /// Heads {h1, h2} (m) at x (m).
   std::array<double, 2> Heads(double x) const;
   /// The smaller leakage factor 1 / mu (m) of the two eigen solutions.
@@ -51,8 +52,8 @@ public:
 private:
   double length_;
   double topHead_;
-  std::array<double, 2> mu_{};     ///< 1/m
-  std::array<double, 2> alpha_{};  ///< m
+  std::array<double, 2> mu_{};                     ///< 1/m
+  std::array<double, 2> alpha_{};                  ///< m
   std::array<std::array<double, 2>, 2> vector_{};  ///< vector_[k] is eigenvector k
 };
 

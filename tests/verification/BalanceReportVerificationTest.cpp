@@ -147,17 +147,22 @@ TEST(BalanceReportVerification, RowsOfEverySystemAndTheSecondRiverOnAquiferTwo) 
   EXPECT_EQ(report.FlowUnitLabel, "Flow units  : ft\xC2\xB3/day");
   std::vector<std::string> names;
   for (const TBalanceReportRow& row : report.Rows) names.push_back(row.Name);
-  const std::vector<std::string> expected{"Precipitation", "Drain system 1", "Drain system 2", "Drain system 3",
-                                          "River system 1", "River system V", "Evapo system", "Wadi system",
-                                          "Sum topsystems", "", "      Leakage", " 1   Lateral flow",
-                                          "      Boundary flow", "      Well flow", "      Total (error)", "",
-                                          "      Leakage", " 2   Lateral flow", "      Boundary flow",
-                                          "      Well flow", "      Total (error)"};
+  const std::vector<std::string> expected{"Precipitation",       "Drain system 1",
+                                          "Drain system 2",      "Drain system 3",
+                                          "River system 1",      "River system V",
+                                          "Evapo system",        "Wadi system",
+                                          "Sum topsystems",      "",
+                                          "      Leakage",       " 1   Lateral flow",
+                                          "      Boundary flow", "      Well flow",
+                                          "      Total (error)", "",
+                                          "      Leakage",       " 2   Lateral flow",
+                                          "      Boundary flow", "      Well flow",
+                                          "      Total (error)"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(report.Rows[9].Hidden);
   const std::array<std::string, 3> river{"0.600", "", "0.600"};
   EXPECT_EQ(report.Rows[5].Cells, river);
-  EXPECT_EQ(report.Rows[8].Cells, river);  // the sum includes it
+  EXPECT_EQ(report.Rows[8].Cells, river);                         // the sum includes it
   const std::array<std::string, 3> total2{"0.600", "", "0.600"};  // unbalanced: nothing takes it
   EXPECT_EQ(report.Rows[20].Cells, total2);
   const std::array<std::string, 3> total1{"", "", ""};

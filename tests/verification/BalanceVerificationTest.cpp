@@ -36,7 +36,8 @@ double ClosureTolerance(const TModel& model, const TSolver& solver, const TWater
 
 /// A strip of nx columns and 3 rows, spacing dx (m), kD t and resistance c in every aquifer,
 /// the column x = 0 fixed at headLeft and, when fixRight, x = L fixed at headRight.
-void Strip(TModel& model, int nx, double dx, int aquifers, double t, double c, double headLeft, double headRight, bool fixRight) {
+void Strip(TModel& model, int nx, double dx, int aquifers, double t, double c, double headLeft, double headRight,
+           bool fixRight) {
   BuildRectangle(model, nx, 3, dx, dx, aquifers);
   for (int a = 1; a <= aquifers; ++a) SetAquifer(model, a, t, c);
   for (int r = 0; r < 3; ++r)
@@ -129,7 +130,8 @@ TEST(BalanceVerification, BalanceOfAllNodesAndOfOneNodeCloses) {
     SelectBalanceNodes(model, TBalanceNodeSet::Node, middle);
     ASSERT_TRUE(balance.Compute(model));
     for (int n = 1; n <= model.LayerCount(); ++n)
-      EXPECT_NEAR(balance.CompleteError(n), 0.0, ClosureTolerance(model, engine.Solver(), balance, n)) << "node " << middle;
+      EXPECT_NEAR(balance.CompleteError(n), 0.0, ClosureTolerance(model, engine.Solver(), balance, n))
+          << "node " << middle;
   }
 }
 
@@ -215,7 +217,8 @@ TEST(BalanceVerification, WellSetsTakeInWhatTheWellAbstracts) {
     ASSERT_EQ(engine.RunSteady().Status, TSolveStatus::Converged);
     for (int k : {2, 10, 25, 35}) {
       SCOPED_TRACE(k);
-      for (Tnode* node : model.Nodes) node->SetBalanceNode(std::hypot(node->X, node->Y) < std::pow(1.2, k - 1) * 1.0001);
+      for (Tnode* node : model.Nodes)
+        node->SetBalanceNode(std::hypot(node->X, node->Y) < std::pow(1.2, k - 1) * 1.0001);
       TWaterBalance balance;
       ASSERT_TRUE(balance.Compute(model));
       const TAquiferBalance& a = balance.Aquifer(1);

@@ -17,8 +17,8 @@
 namespace aquarond::test {
 namespace {
 
-constexpr double Error = 1e-9;                // ERROR of these runs, m
-constexpr double IterationTolerance = 1e-6;   // 1000 ERROR, m
+constexpr double Error = 1e-9;               // ERROR of these runs, m
+constexpr double IterationTolerance = 1e-6;  // 1000 ERROR, m
 
 /// A strip of nx columns and 3 rows, spacing dx (m), with the columns x = 0 and (when
 /// fixRight) x = L fixed in every aquifer.
@@ -110,7 +110,8 @@ TEST(SteadyVerification, LeakyStripUnderAFixedTopHead) {
   SetAquifer(model, 1, t, c);
   for (Tnode* node : model.Nodes) node->Layers[0].H = top;
   EXPECT_EQ(SolveSteady(model).Status, TSolveStatus::Converged);
-  const double tolerance = 1.2 * (start - top) * dx * dx / (24.0 * std::numbers::e * lambda * lambda) + IterationTolerance;
+  const double tolerance =
+      1.2 * (start - top) * dx * dx / (24.0 * std::numbers::e * lambda * lambda) + IterationTolerance;
   for (const Tnode* node : model.Nodes) {
     SCOPED_TRACE(node->Number);
     const double exact = top + (start - top) * std::cosh((length - node->X) / lambda) / std::cosh(length / lambda);
@@ -192,7 +193,8 @@ TEST(SteadyVerification, WellInALeakyAquifer) {
     const double exact = LeakyWellDrawdown(q, t, c, r);
     const double dr = r * (ratio - 1.0);
     const double relative = 1.3 * (RadialRelativeError(sectors, ratio) + dr * dr / (12.0 * lambda * lambda));
-    EXPECT_NEAR(-model.Node(RingNode(sectors, ring, 3))->Layers[1].H, exact, relative * exact + outer + IterationTolerance);
+    EXPECT_NEAR(-model.Node(RingNode(sectors, ring, 3))->Layers[1].H, exact,
+                relative * exact + outer + IterationTolerance);
   }
 }
 

@@ -47,9 +47,9 @@ void SetEverywhere(TModel& model, int kind, int index, double value) {
 TEST(TopSystemVerification, EachSystemOnASingleNode) {
   struct Row {
     const char* name;
-    double start;                          // start head, m, on the other side of the level
-    std::function<void(TModel&)> setUp;    // the system and any well
-    double expected;                       // the hand solution, m
+    double start;                        // start head, m, on the other side of the level
+    std::function<void(TModel&)> setUp;  // the system and any well
+    double expected;                     // the hand solution, m
   };
   const auto drain = [](double level, double resistance) {
     return [=](TModel& m) {

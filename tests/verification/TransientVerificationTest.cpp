@@ -105,7 +105,8 @@ TEST(TransientVerification, LongRunEndsAtTheSteadySolution) {
     double largest = 0.0;
     for (int a = 1; a <= 2; ++a)
       for (const Tnode* node : transientModel.Nodes) {
-        const double difference = node->Layers[static_cast<std::size_t>(a)].H - steadyModel.Node(node->Number)->Layers[static_cast<std::size_t>(a)].H;
+        const double difference = node->Layers[static_cast<std::size_t>(a)].H -
+                                  steadyModel.Node(node->Number)->Layers[static_cast<std::size_t>(a)].H;
         largest = std::max(largest, std::fabs(difference));
       }
     EXPECT_LT(largest, 2e-6);

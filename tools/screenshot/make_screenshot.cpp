@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     const aquarond::Tnode* node = model.Node(i);
     const aquarond::Tnode* middle = model.Node(centre);
     const double dx = node->X - middle->X, dy = node->Y - middle->Y;
-    if (dx * dx + dy * dy < 0.04 * (model.XMax - model.XMin) * (model.XMax - model.XMin)) window.Map().SetNodeMark(i, true);
+    if (dx * dx + dy * dy < 0.04 * (model.XMax - model.XMin) * (model.XMax - model.XMin))
+      window.Map().SetNodeMark(i, true);
   }
   window.Command("actionBalance1")->trigger();
   WaitForDrawing(window.Map());

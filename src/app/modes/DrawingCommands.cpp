@@ -25,15 +25,14 @@ std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
   return {
       ModelCommand("actionDrawDrawGrid", "Draw grid ", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
       ModelCommand("actionClearGraph", "Clear graph", "Clear", Qt::Key_Delete,
-            [c](bool) {
-              c->Map().Netwerk().ClearLayers();
-              c->Map().Redraw();
-            }),
+                   [c](bool) {
+                     c->Map().Netwerk().ClearLayers();
+                     c->Map().Redraw();
+                   }),
       ModelCommand("actionDrawNodes", "Draw all nodes ", "Nodes", Qt::Key_F2, layer(LayerName::NodePoints)),
-      ModelCommand("actionDrawMarked", "Draw marked nodes", "Marked", Qt::Key_F3,
-                   layer(LayerName::MarkedNodePoints)),
+      ModelCommand("actionDrawMarked", "Draw marked nodes", "Marked", Qt::Key_F3, layer(LayerName::MarkedNodePoints)),
       ModelCommand("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
-            layer(LayerName::ConnectedMarkedNodes)),
+                   layer(LayerName::ConnectedMarkedNodes)),
       ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
       // The drawing colour by its initial, from the colour grid.
       KeyEntry(Qt::Key_B, color(2), TKeyMatch::WithoutShift),

@@ -82,15 +82,15 @@ std::vector<TCommandEntry> InputCommands(TCommandContext& context) {
       ModelCommand("actionInputDrawGrid", "Draw grid", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
       ModelCommand("actionMarkData", "Mark data or labels", "Mark data", Qt::Key_F2, [c](bool) { MarkData(*c); }),
       ModelCommand("actionReleaseHeads", "Nonfixed head marked nodes", "Release heads", Qt::Key_F8,
-            [c](bool) { SetHeadsFixed(*c, false); }),
+                   [c](bool) { SetHeadsFixed(*c, false); }),
       ModelCommand("actionFixHeads", "Fixed head marked nodes", "Fix heads", Qt::Key_F9,
                    [c](bool) { SetHeadsFixed(*c, true); }),
       ModelCommand("actionMarkFixedHeads", "Mark nodes with fixed heads", "Mark fixed", Qt::Key_F10,
-            [c](bool) { MarkFixedHeads(*c); }),
+                   [c](bool) { MarkFixedHeads(*c); }),
       ModelCommand("actionReadParameterFile", "Read parameter file", "Read file", Qt::Key_F11,
-            [c](bool) { ReadParameterFile(*c); }),
+                   [c](bool) { ReadParameterFile(*c); }),
       ModelCommand("actionSaveParameterFile", "Save parameter file", "Save file", Qt::Key_F12,
-            [c](bool) { SaveParameterFile(*c); }),
+                   [c](bool) { SaveParameterFile(*c); }),
   };
 }
 

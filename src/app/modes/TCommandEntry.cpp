@@ -1,14 +1,21 @@
 #include "modes/TCommandEntry.h"
 
-#include "TMapWidget.h"
 #include "TDocument.h"
+#include "TMapWidget.h"
 #include "mapview/TTekening.h"
 
 namespace aquarond {
 
 TCommandEntry ModelCommand(const QString& name, const QString& caption, const QString& toolbarText, Qt::Key key,
                            std::function<void(bool)> run) {
-  return {name, caption, toolbarText, {}, key, TEnableRule::ModelLoaded, TCommandKind::Plain, TKeyMatch::AnyModifiers,
+  return {name,
+          caption,
+          toolbarText,
+          {},
+          key,
+          TEnableRule::ModelLoaded,
+          TCommandKind::Plain,
+          TKeyMatch::AnyModifiers,
           std::move(run)};
 }
 

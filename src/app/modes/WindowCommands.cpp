@@ -24,11 +24,23 @@ std::vector<TCommandEntry> WindowCommands(TCommandContext& context) {
   std::vector<TCommandEntry> table;
   int number = 1;
   for (Tmode mode : ToolbarModes) {
-    table.push_back({ModeCommandName(mode), ModeCaption(mode), {}, {},
-                     QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + number++)), TEnableRule::ModelLoaded,
-                     TCommandKind::Button, TKeyMatch::AnyModifiers, [c, mode](bool) { c->SetMode(mode); }});
+    table.push_back({ModeCommandName(mode),
+                     ModeCaption(mode),
+                     {},
+                     {},
+                     QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + number++)),
+                     TEnableRule::ModelLoaded,
+                     TCommandKind::Button,
+                     TKeyMatch::AnyModifiers,
+                     [c, mode](bool) { c->SetMode(mode); }});
   }
-  table.push_back({"actionCopyMap", "Map", {}, {}, QKeySequence::Copy, TEnableRule::Always, TCommandKind::Plain,
+  table.push_back({"actionCopyMap",
+                   "Map",
+                   {},
+                   {},
+                   QKeySequence::Copy,
+                   TEnableRule::Always,
+                   TCommandKind::Plain,
                    TKeyMatch::AnyModifiers,
                    [c](bool) { QApplication::clipboard()->setImage(c->Map().Picture()); }});
   table.insert(table.end(), {

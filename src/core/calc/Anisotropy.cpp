@@ -13,7 +13,7 @@ double AnisotropyRatio(double factorPercent) {
 
 TTransmissivityTensor AnisotropicTransmissivity(double kD, double directionDegrees, double factorPercent) {
   const double theta = directionDegrees * std::numbers::pi / 180.0;  // rad
-  const double r = AnisotropyRatio(factorPercent);                    // -
+  const double r = AnisotropyRatio(factorPercent);                   // -
   const double t = std::fabs(kD);                                    // m2/d
   const double c = std::cos(theta);
   const double s = std::sin(theta);

@@ -74,8 +74,7 @@ std::string TimeText(double days) {
 
 std::string PeriodHeaderLine(const std::string& headUnit, bool withBalance) {
   std::string line = "\tCurrentTime       Iterations     MaxHeadChange (" + headUnit + ")";
-  if (withBalance)
-    line += "   M3Error (" + headUnit + "\xC2\xB3/d)   NodeMaxHeadChange   LayerMaxHeadChange";
+  if (withBalance) line += "   M3Error (" + headUnit + "\xC2\xB3/d)   NodeMaxHeadChange   LayerMaxHeadChange";
   return line;
 }
 

@@ -6,9 +6,7 @@
 
 namespace aquarond {
 
-TCalcEngine::TCalcEngine(TModel& model) : model_(model), solver_(model, equations_) {
-  solver_.SetRunControl(control_);
-}
+TCalcEngine::TCalcEngine(TModel& model) : model_(model), solver_(model, equations_) { solver_.SetRunControl(control_); }
 
 void TCalcEngine::SetRunControl(TRunControl* control) {
   control_ = control != nullptr ? control : &ownControl_;

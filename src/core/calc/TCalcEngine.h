@@ -26,12 +26,12 @@ struct TStressPeriod {
 
 /// One finished time step, as handed to the step observer.
 struct TStepReport {
-  int Step = 0;           ///< 1-based step of the stress period
-  int StepCount = 0;      ///< steps of the stress period
-  double Time = 0.0;      ///< model time at the end of the step, d
-  double Length = 0.0;    ///< length of the step, d
-  std::string TimeText;   ///< the time text of the step (TimeText)
-  TSolveResult Result;    ///< how the step's iteration ended
+  int Step = 0;          ///< 1-based step of the stress period
+  int StepCount = 0;     ///< steps of the stress period
+  double Time = 0.0;     ///< model time at the end of the step, d
+  double Length = 0.0;   ///< length of the step, d
+  std::string TimeText;  ///< the time text of the step (TimeText)
+  TSolveResult Result;   ///< how the step's iteration ended
 };
 
 /// Receives the events of a stress period where results are written and views refreshed. The
@@ -52,10 +52,10 @@ public:
 
 /// Outcome of a stress period.
 struct TStressPeriodResult {
-  int StepsRun = 0;         ///< steps that were calculated (skipped steps do not count)
-  bool Unstable = false;    ///< a step diverged or produced non-finite heads
-  bool Interrupted = false; ///< termination was requested
-  TSolveResult Last;        ///< result of the last step that ran
+  int StepsRun = 0;          ///< steps that were calculated (skipped steps do not count)
+  bool Unstable = false;     ///< a step diverged or produced non-finite heads
+  bool Interrupted = false;  ///< termination was requested
+  TSolveResult Last;         ///< result of the last step that ran
 };
 
 /// The calculation of one model: it owns the equations, the solver and the phreatic state, and
@@ -72,12 +72,15 @@ public:
   TCalcEngine(const TCalcEngine&) = delete;
   TCalcEngine& operator=(const TCalcEngine&) = delete;
 
-  TSolverSettings Settings;     ///< iteration settings of every solve and time step
-  double CurrentTime = 0.0;     ///< model time t, d
-  std::string HeadUnit = "m";   ///< length unit in the log header: "m" or "ft"
+  TSolverSettings Settings;    ///< iteration settings of every solve and time step
+  double CurrentTime = 0.0;    ///< model time t, d
+  std::string HeadUnit = "m";  ///< length unit in the log header: "m" or "ft"
 
-  void SetLog(TLogSink* log) { log_ = log; }                   ///< not owned, may be null
-  void SetProgress(TCalcProgress* progress) { progress_ = progress; solver_.SetProgress(progress); }  ///< not owned
+  void SetLog(TLogSink* log) { log_ = log; }  ///< not owned, may be null
+  void SetProgress(TCalcProgress* progress) {
+    progress_ = progress;
+    solver_.SetProgress(progress);
+  }                                                                    ///< not owned
   void SetObserver(TStepObserver* observer) { observer_ = observer; }  ///< not owned, may be null
   /// Request flags to poll; null selects the engine's own.
   void SetRunControl(TRunControl* control);
@@ -106,7 +109,7 @@ public:
   /// (TPhreaticTopAquifer::Finish).
   void Finish(bool runCompleted) { phreatic_.Finish(model_, runCompleted); }
 
-  TPhreaticTopAquifer& Phreatic() { return phreatic_; }     ///< the phreatic state
+  TPhreaticTopAquifer& Phreatic() { return phreatic_; }       ///< the phreatic state
   const TEquations& Equations() const { return equations_; }  ///< the assembled equations
   TSolver& Solver() { return solver_; }                       ///< the solver (its working state)
 

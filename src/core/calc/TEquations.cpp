@@ -7,16 +7,14 @@
 #include "calc/Anisotropy.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "model/Triangles.h"
 #include "support/Index.h"
 
 namespace aquarond {
 namespace {
 
-[[noreturn]] void ThrowNearNode(int node) {
-  throw TAssemblyError("Griderror near node " + std::to_string(node) + " ");
-}
+[[noreturn]] void ThrowNearNode(int node) { throw TAssemblyError("Griderror near node " + std::to_string(node) + " "); }
 
 /// Neighbour slot (index into Neighbour / Connection) of node index b in the row of node
 /// index a, or -1.
@@ -91,8 +89,8 @@ void AssembleEquations(TModel& model, TEquations& equations) {
     const std::array<double, 3> c{p3.X - p2.X, p1.X - p3.X, p2.X - p1.X};
     const double d = std::fabs(c[0] * b[1] - c[1] * b[0]);  // D: twice the triangle's area, m2
     if (d == 0.0)
-      throw TAssemblyError("Griderror : element = " + std::to_string(p1.Number) + " " + std::to_string(p2.Number) + " " +
-                           std::to_string(p3.Number));
+      throw TAssemblyError("Griderror : element = " + std::to_string(p1.Number) + " " + std::to_string(p2.Number) +
+                           " " + std::to_string(p3.Number));
     const double g = 0.5 / d;  // 1 / (4 area), 1/m2
 
     for (const Tnode* p : corner) const_cast<Tnode*>(p)->NodeArea += d / 6.0;
@@ -104,7 +102,8 @@ void AssembleEquations(TModel& model, TEquations& equations) {
         const int slot = FindSlot(equations, corner[static_cast<std::size_t>(a)]->Number - 1,
                                   corner[static_cast<std::size_t>(m)]->Number - 1);
         if (slot < 0) ThrowNearNode(p1.Number);
-        edge[static_cast<std::size_t>(a)][static_cast<std::size_t>(m)] = equations.Connection[static_cast<std::size_t>(slot)];
+        edge[static_cast<std::size_t>(a)][static_cast<std::size_t>(m)] =
+            equations.Connection[static_cast<std::size_t>(slot)];
       }
 
     for (int n = 1; n <= layerCount; ++n) {
@@ -112,8 +111,9 @@ void AssembleEquations(TModel& model, TEquations& equations) {
       TTransmissivityTensor k{};
       if (anisotropic) {
         for (const Tnode* p : corner) {
-          const TTransmissivityTensor kp = AnisotropicTransmissivity(
-              p->Layers[static_cast<std::size_t>(n)].T, p->GetValue(ParamKind::AnisoDirection, n), p->GetValue(ParamKind::AnisoFactor, n));
+          const TTransmissivityTensor kp = AnisotropicTransmissivity(p->Layers[static_cast<std::size_t>(n)].T,
+                                                                     p->GetValue(ParamKind::AnisoDirection, n),
+                                                                     p->GetValue(ParamKind::AnisoFactor, n));
           k.Kxx += kp.Kxx / 3.0;
           k.Kyy += kp.Kyy / 3.0;
           k.Kxy += kp.Kxy / 3.0;

@@ -47,8 +47,7 @@ public:
   }
   /// Flat position of (aquifer 1-based, connection 0-based) in Conn.
   std::size_t ConnIndex(int aquifer, int connection) const {
-    return ZeroBased(aquifer) * static_cast<std::size_t>(connectionCount_) +
-           static_cast<std::size_t>(connection);
+    return ZeroBased(aquifer) * static_cast<std::size_t>(connectionCount_) + static_cast<std::size_t>(connection);
   }
 
   std::vector<double> Diag;     ///< DiagCoef, aquifer by aquifer, m2/d

@@ -101,14 +101,15 @@ void TPhreaticTopAquifer::UpdateAfterStep(TModel& model, const TSolver& solver) 
   const int count = std::min(model.NodeCount(), static_cast<int>(savedThickness_.size()));
   for (int j = 1; j <= count; ++j) {
     Tnode& node = *model.Node(j);
-    if (node.Layers[1].C != 0.0) continue;  // a node under an aquitard is never changed
+    if (node.Layers[1].C != 0.0) continue;                        // a node under an aquitard is never changed
     const double dh = node.Layers[1].H - solver.StartHead(1, j);  // head change over the step, m
     SetTopLevel(node, TopLevel(node) + dh);
     const double thickness = Thickness1(node) + dh;  // MT1, m
     SetThickness1(node, thickness);
     const auto k = ZeroBased(j);
     // kD in proportion to the saturated thickness: T1 = MT1 * saved T1 / saved MT1.
-    node.Layers[1].T = thickness > 0.0 && savedThickness_[k] != 0.0 ? thickness * savedTransmissivity_[k] / savedThickness_[k] : 0.0;
+    node.Layers[1].T =
+        thickness > 0.0 && savedThickness_[k] != 0.0 ? thickness * savedTransmissivity_[k] / savedThickness_[k] : 0.0;
   }
 }
 

@@ -80,10 +80,12 @@ void TSolver::UseTransientEquations(double dt, double theta) {
   // K° of every node: the lateral outflow at the heads of the start of the step, m3/d.
   for (int n = 0; n < layerCount_; ++n) {
     const std::size_t base = static_cast<std::size_t>(n) * static_cast<std::size_t>(nodeCount_);
-    const double* conn = equations_.Conn.data() + static_cast<std::size_t>(n) * static_cast<std::size_t>(equations_.ConnectionCount());
+    const double* conn =
+        equations_.Conn.data() + static_cast<std::size_t>(n) * static_cast<std::size_t>(equations_.ConnectionCount());
     for (int j = 0; j < nodeCount_; ++j) {
       double flux = equations_.Diag[base + static_cast<std::size_t>(j)] * start_[base + static_cast<std::size_t>(j)];
-      for (int s = equations_.RowStart[static_cast<std::size_t>(j)]; s < equations_.RowStart[static_cast<std::size_t>(j) + 1]; ++s)
+      for (int s = equations_.RowStart[static_cast<std::size_t>(j)];
+           s < equations_.RowStart[static_cast<std::size_t>(j) + 1]; ++s)
         flux += conn[equations_.Connection[static_cast<std::size_t>(s)]] *
                 start_[base + static_cast<std::size_t>(equations_.Neighbour[static_cast<std::size_t>(s)])];
       startFlux_[base + static_cast<std::size_t>(j)] = flux;
@@ -96,7 +98,8 @@ void TSolver::CopyStartHeads() { start_ = head_; }
 void TSolver::StoreHeads() const {
   for (int j = 1; j <= nodeCount_; ++j) {
     Tnode& node = *model_.Node(j);
-    for (int n = 1; n <= layerCount_; ++n) node.Layers[static_cast<std::size_t>(n)].H = head_[equations_.DiagIndex(n, j)];
+    for (int n = 1; n <= layerCount_; ++n)
+      node.Layers[static_cast<std::size_t>(n)].H = head_[equations_.DiagIndex(n, j)];
   }
 }
 
@@ -114,15 +117,18 @@ TNodeEquation TSolver::Equation(int aquifer0, int j) const {
   const double* conn = equations_.Conn.data() + n * static_cast<std::size_t>(equations_.ConnectionCount());
   double lateral = 0.0;
   for (int s = equations_.RowStart[uj]; s < equations_.RowStart[uj + 1]; ++s)
-    lateral += conn[equations_.Connection[static_cast<std::size_t>(s)]] * h[equations_.Neighbour[static_cast<std::size_t>(s)]];
+    lateral +=
+        conn[equations_.Connection[static_cast<std::size_t>(s)]] * h[equations_.Neighbour[static_cast<std::size_t>(s)]];
 
-  const double area = equations_.Area[uj];            // A, m2
-  const double a = leak_[i];                          // leakage conductance above, m2/d
-  const double b = hasBelow ? leak_[i + N] : 0.0;     // leakage conductance below, m2/d
-  const double diag = equations_.Diag[i];             // DiagCoef, m2/d
+  const double area = equations_.Area[uj];         // A, m2
+  const double a = leak_[i];                       // leakage conductance above, m2/d
+  const double b = hasBelow ? leak_[i + N] : 0.0;  // leakage conductance below, m2/d
+  const double diag = equations_.Diag[i];          // DiagCoef, m2/d
   const double theta = transient_ ? theta_ : 1.0;
-  const bool weighted = transient_ && !implicit_;   // levels at theta-weighted heads
-  const auto atTheta = [&](std::size_t k) { return weighted ? theta * head_[k] + (1.0 - theta) * start_[k] : head_[k]; };
+  const bool weighted = transient_ && !implicit_;  // levels at theta-weighted heads
+  const auto atTheta = [&](std::size_t k) {
+    return weighted ? theta * head_[k] + (1.0 - theta) * start_[k] : head_[k];
+  };
 
   // Head-dependent top systems: Ct (m2/d) and St (m3/d) at the reference head, and the
   // precipitation P A (m3/d). The reference head is the theta-weighted head in a time step.
@@ -162,7 +168,7 @@ TSolveResult TSolver::Iterate() {
   const double errorCriterion = Settings.ERROR;
   TSolveResult result;
   double omega = 1.0;
-  double omegaChange = 0.0;  // d omega: restarts at 0 with every solve and every time step
+  double omegaChange = 0.0;   // d omega: restarts at 0 with every solve and every time step
   double sumPrevious2 = 0.0;  // S(k - 2)
   double sumPrevious = 1.0;   // S(k - 1); S(0) = 1
   const auto N = static_cast<std::size_t>(nodeCount_);
@@ -213,7 +219,8 @@ TSolveResult TSolver::Iterate() {
 
     const double meanResidual = cellCount > 0.0 ? residualSum / cellCount : 0.0;
     result = {TSolveStatus::Stopped, k, maxChange, maxNode, maxAquifer, meanResidual};
-    if (progress_ != nullptr) progress_->IterationDone({k, maxChange, maxNode, maxAquifer, meanResidual, omega, omegaChange});
+    if (progress_ != nullptr)
+      progress_->IterationDone({k, maxChange, maxNode, maxAquifer, meanResidual, omega, omegaChange});
 
     if (!std::isfinite(changeSum) || !std::isfinite(residualSum)) {
       result.Status = TSolveStatus::NonFinite;
@@ -238,7 +245,8 @@ TSolveResult TSolver::Iterate() {
       result.Status = TSolveStatus::StepSkipped;
       return result;
     }
-    const bool goOn = sumPrevious >= NoChange && changeSum != 0.0 && k < Settings.ITMAX && (transient_ || maxChange < Divergence);
+    const bool goOn =
+        sumPrevious >= NoChange && changeSum != 0.0 && k < Settings.ITMAX && (transient_ || maxChange < Divergence);
     if (!goOn) return result;  // Stopped
     sumPrevious2 = sumPrevious;
     sumPrevious = changeSum;

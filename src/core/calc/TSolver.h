@@ -125,17 +125,17 @@ private:
   int nodeCount_ = 0;
   int layerCount_ = 0;
   bool transient_ = false;
-  double dt_ = 1.0;      ///< time step, d
-  double theta_ = 1.0;   ///< time weight, -
-  bool implicit_ = true; ///< theta > 0.99999: fully implicit right-hand side
+  double dt_ = 1.0;       ///< time step, d
+  double theta_ = 1.0;    ///< time weight, -
+  bool implicit_ = true;  ///< theta > 0.99999: fully implicit right-hand side
 
-  std::vector<double> head_;       ///< working heads, m
-  std::vector<double> start_;      ///< StartHead, m
-  std::vector<double> topHead_;    ///< H0 per node, m
-  std::vector<double> leak_;       ///< A / |C<n>| per aquifer and node (0 for C = 0), m2/d
-  std::vector<double> discharge_;  ///< Q<n>, m3/d, positive = abstraction
-  std::vector<double> storage_;    ///< S<n> A per aquifer and node, m2
-  std::vector<double> startFlux_;  ///< K° = DiagCoef h° + sum ConnCoef h°(neighbour), m3/d
+  std::vector<double> head_;         ///< working heads, m
+  std::vector<double> start_;        ///< StartHead, m
+  std::vector<double> topHead_;      ///< H0 per node, m
+  std::vector<double> leak_;         ///< A / |C<n>| per aquifer and node (0 for C = 0), m2/d
+  std::vector<double> discharge_;    ///< Q<n>, m3/d, positive = abstraction
+  std::vector<double> storage_;      ///< S<n> A per aquifer and node, m2
+  std::vector<double> startFlux_;    ///< K° = DiagCoef h° + sum ConnCoef h°(neighbour), m3/d
   std::vector<std::uint8_t> fixed_;  ///< 1 where the head is prescribed
   TTopSystemField top_;
 };

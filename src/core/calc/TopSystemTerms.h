@@ -49,11 +49,11 @@ public:
   /// Copies the parameters of every system of the model and the VELUWE switch.
   void Gather(const TModel& model);
 
-  int NodeCount() const { return nodeCount_; }        ///< nodes copied
+  int NodeCount() const { return nodeCount_; }  ///< nodes copied
   /// True when the model has precipitation.
   bool HasPrecipitation() const { return !precipitation_.empty(); }
-  int DrainCount() const { return drainCount_; }      ///< 0 .. 3
-  int RiverCount() const { return riverCount_; }      ///< 0 .. 2
+  int DrainCount() const { return drainCount_; }  ///< 0 .. 3
+  int RiverCount() const { return riverCount_; }  ///< 0 .. 2
   /// True when the model has an evaporation system.
   bool HasEvaporation() const { return !evaporation_.empty(); }
   /// True when the model has a wadi-recharge system.
@@ -63,7 +63,9 @@ public:
   bool River2OnAquifer2() const { return river2OnAquifer2_; }
 
   /// Precipitation P of node index j (0-based), m/d; 0 without precipitation.
-  double Precipitation(int j) const { return precipitation_.empty() ? 0.0 : precipitation_[static_cast<std::size_t>(j)]; }
+  double Precipitation(int j) const {
+    return precipitation_.empty() ? 0.0 : precipitation_[static_cast<std::size_t>(j)];
+  }
   /// Term of drain system s (1-based) at node index j with area A (m2) and reference head h (m).
   THeadTerm Drain(int s, int j, double area, double head) const;
   /// Term of river system s (1-based) at node index j.

@@ -54,7 +54,7 @@ struct TCsvRow {
 
 /// The fields of one row with the file and line for messages.
 class TRowFields {
- public:
+public:
   TRowFields(std::vector<std::string> fields, const std::string& fileName, int line)
       : fields_(std::move(fields)), fileName_(fileName), line_(line) {}
 
@@ -75,7 +75,7 @@ class TRowFields {
 
   [[noreturn]] void Refuse(const std::string& what) const { throw TFileError(what, fileName_, line_); }
 
- private:
+private:
   std::string_view Field(std::size_t i) const {
     if (i >= fields_.size()) Refuse("End of line not expected");
     return TrimmedBlanks(fields_[i]);
@@ -231,9 +231,7 @@ void ImportCSV(TModel& model, const std::filesystem::path& path) {
   }
   for (int k = 1; k <= labelSets; ++k) {
     model.ClearLabelSet(k);
-    for (Tnode* node : model.Nodes)
-      model.SetLabelByName(*node, k,
-                           rows[ZeroBased(node->Number)].Labels[ZeroBased(k)]);
+    for (Tnode* node : model.Nodes) model.SetLabelByName(*node, k, rows[ZeroBased(node->Number)].Labels[ZeroBased(k)]);
     model.MarkModified(ParamKind::Label, k);
   }
   model.MarkModified(ParamKind::Head, 0);

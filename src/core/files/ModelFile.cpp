@@ -31,9 +31,7 @@ constexpr const char* FreeFlag = " 0";
   throw TFileError(what, reader.FileName(), line);
 }
 
-std::string Range(int first, int last) {
-  return std::to_string(first) + ".." + std::to_string(last);
-}
+std::string Range(int first, int last) { return std::to_string(first) + ".." + std::to_string(last); }
 
 /// text without the blanks and control characters at either end.
 std::string_view Trimmed(std::string_view text) {
@@ -69,13 +67,13 @@ struct TNodeLines {
 
 /// Per node (by 1-based number) where its neighbour line stands and the label read there.
 class TNodeLineTable {
- public:
+public:
   explicit TNodeLineTable(int nodeCount) : lines_(static_cast<std::size_t>(nodeCount)) {}
   /// The entry of node number (1 .. node count).
   TNodeLines& operator[](int number) { return lines_[ZeroBased(number)]; }
   const TNodeLines& operator[](int number) const { return lines_[ZeroBased(number)]; }
 
- private:
+private:
   std::vector<TNodeLines> lines_;
 };
 
@@ -247,7 +245,7 @@ std::string ReadInto(TModel& model, TTextReader& reader) {
 /// The bytes of the file as they are built: Windows-1252 lines, each ended by CR LF. The number
 /// lines are plain ASCII and go in as they are; text lines (header, names) are converted.
 class TFileBytes {
- public:
+public:
   /// Room for about expectedSize bytes, so the text is not moved while it grows.
   explicit TFileBytes(std::size_t expectedSize) { bytes_.reserve(expectedSize); }
   /// Appends a line of ASCII characters (numbers and blanks).
@@ -263,7 +261,7 @@ class TFileBytes {
   /// The bytes built; the object is empty afterwards.
   std::string Take() { return std::move(bytes_); }
 
- private:
+private:
   std::string bytes_;
 };
 

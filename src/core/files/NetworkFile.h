@@ -19,19 +19,19 @@ inline constexpr const char* InvalidNetworkFileText = "Invalid network file";
 
 /// What a network file holds besides its nodes: the header and the generator's input.
 struct TNetworkFileInfo {
-  int GeneratorType = 4;   ///< 3 grid generator, 4 mesh generator
-  int Section = 3;         ///< 3 a network section follows, 2 generator input only
-  int A = 0;               ///< grid: lines of the third group - 1; mesh: quadrilaterals
-  int B = 0;               ///< grid: lines of the second group; mesh: triangles
-  int C = 0;               ///< number of input points
+  int GeneratorType = 4;  ///< 3 grid generator, 4 mesh generator
+  int Section = 3;        ///< 3 a network section follows, 2 generator input only
+  int A = 0;              ///< grid: lines of the third group - 1; mesh: quadrilaterals
+  int B = 0;              ///< grid: lines of the second group; mesh: triangles
+  int C = 0;              ///< number of input points
   /// The C + B + A + 1 lines of the generator section, as written (without line ends).
   std::vector<std::string> GeneratorLines;
 };
 
 /// Result of reading a network into the model.
 struct TNetworkReadResult {
-  TNetworkFileInfo Info;              ///< line 16 and the generator section
-  std::vector<int> UnorderedNodes;    ///< boundary nodes whose neighbours could not be ordered
+  TNetworkFileInfo Info;            ///< line 16 and the generator section
+  std::vector<int> UnorderedNodes;  ///< boundary nodes whose neighbours could not be ordered
 };
 
 /// Builds a new model with aquiferCount aquifers (1 .. MaxAquifers) from the network section of

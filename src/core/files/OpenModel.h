@@ -13,8 +13,8 @@ namespace aquarond {
 
 /// What opening a file did beyond filling the model.
 struct TOpenModelResult {
-  bool FromNetwork = false;          ///< a network was read: the model file is new and untitled data
-  std::vector<int> UnorderedNodes;   ///< boundary nodes whose neighbours could not be ordered
+  bool FromNetwork = false;         ///< a network was read: the model file is new and untitled data
+  std::vector<int> UnorderedNodes;  ///< boundary nodes whose neighbours could not be ordered
 };
 
 /// Reads a model (".fem") or a network (".fen", with aquiferCount aquifers) into model, chosen

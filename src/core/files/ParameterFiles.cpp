@@ -46,9 +46,7 @@ constexpr int OlderLayoutCountLine = 16;
   throw TFileError(what, reader.FileName(), reader.LineNumber());
 }
 
-std::string Range(int first, int last) {
-  return std::to_string(first) + ".." + std::to_string(last);
-}
+std::string Range(int first, int last) { return std::to_string(first) + ".." + std::to_string(last); }
 
 std::string_view TrimmedBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -128,9 +126,7 @@ std::vector<std::vector<double>> ReadOlderThickness(const TModel& model, TTextRe
 
 }  // namespace
 
-std::string ParameterIdentityLine(const std::string& identityText) {
-  return ParameterIdentityStart + identityText;
-}
+std::string ParameterIdentityLine(const std::string& identityText) { return ParameterIdentityStart + identityText; }
 
 TParameterHeader CheckParameterHeader(TTextReader& reader, const std::string& modelIdentityText, TPrompt& prompt,
                                       bool noQuestion) {
@@ -425,8 +421,7 @@ TParameterReadResult ReadXtra(TModel& model, const std::filesystem::path& path, 
   top.SetXtraCount(nodeCount, registers);
   for (int r = 1; r <= registers; ++r) {
     top.SetXtraName(r, names[ZeroBased(r)]);
-    for (int j = 1; j <= nodeCount; ++j)
-      top.SetTop(j, r, values[ZeroBased(j)][ZeroBased(r)], ParamKind::Xtra);
+    for (int j = 1; j <= nodeCount; ++j) top.SetTop(j, r, values[ZeroBased(j)][ZeroBased(r)], ParamKind::Xtra);
   }
   return Result(header, path);
 }
@@ -448,9 +443,7 @@ void WriteLabelSet(const TModel& model, int k, const std::filesystem::path& path
   SaveBytesAtomic(path, LabelSetText(model, k, identityText));
 }
 
-int LabelSetForNewFile(const TModel& model) {
-  return std::min(model.LabelSetCount() + 1, MaxLabelSets);
-}
+int LabelSetForNewFile(const TModel& model) { return std::min(model.LabelSetCount() + 1, MaxLabelSets); }
 
 TParameterReadResult ReadLabelSet(TModel& model, int k, const std::filesystem::path& path,
                                   const std::string& modelIdentityText, TPrompt& prompt, bool noQuestion) {

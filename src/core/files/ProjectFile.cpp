@@ -60,7 +60,7 @@ struct TSystemsOfProject {
 
 /// Reads one project line into the model; reports its own failures.
 class TProjectLineReader {
- public:
+public:
   TProjectLineReader(TEFileInOut& io, const std::string& projectName) : io_(io), projectName_(projectName) {}
 
   /// Acts on one line; false when the read of the whole project ends (a failing model file).
@@ -84,7 +84,7 @@ class TProjectLineReader {
 
   const TSystemsOfProject& Systems() const { return systems_; }
 
- private:
+private:
   bool Dispatch() {
     TBestanden& registry = io_.Registry();
     TModel& model = io_.Model();
@@ -134,8 +134,7 @@ class TProjectLineReader {
                    [&](int s) -> TCustomfile& { return registry.RiverFile(s, ParamKind::RiverLevel); });
       } else {
         const int kind = letter == 'C' ? ParamKind::RiverResistance : ParamKind::RiverInfiltration;
-        ReadIntoSystem(systems_.Rivers, "river",
-                       [&](int s) -> TCustomfile& { return registry.RiverFile(s, kind); });
+        ReadIntoSystem(systems_.Rivers, "river", [&](int s) -> TCustomfile& { return registry.RiverFile(s, kind); });
       }
       return;
     }

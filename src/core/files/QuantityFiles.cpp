@@ -26,18 +26,12 @@ std::string ExtensionOf(const std::filesystem::path& path) {
   return extension.empty() ? extension : extension.substr(1);
 }
 
-bool IsAquiferCountChar(char c) {
-  return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z');
-}
+bool IsAquiferCountChar(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
-int AquiferCountOfChar(char c) {
-  return c <= '9' ? c - '0' : c - 55;
-}
+int AquiferCountOfChar(char c) { return c <= '9' ? c - '0' : c - 55; }
 
 /// Coordinates as "%4.3f" writes them, m.
-std::string Coordinate(double value) {
-  return FormatFixed(value, 3);
-}
+std::string Coordinate(double value) { return FormatFixed(value, 3); }
 
 /// The quantities of variants 3 and 5 after the first field: H0, then C T H Q of every aquifer,
 /// then label 1's name and a blank, separated by separator.
@@ -92,20 +86,13 @@ std::string ProposedExtension(int variant, int kind, int index, int layerCount) 
   const std::string quantity = QuantityFileCode(kind) + std::to_string(index);
   switch (variant) {
     case QuantityLayout::XY:
-    case QuantityLayout::XYMarked:
-      return ".&" + quantity;
-    case QuantityLayout::XYAll:
-      return std::string(".&&") + AquiferCountChar(layerCount);
-    case QuantityLayout::Numbered:
-      return ".@" + quantity;
-    case QuantityLayout::NumberedAll:
-      return std::string(".@@") + AquiferCountChar(layerCount);
-    case QuantityLayout::Coordinates:
-      return ".@@@";
-    case QuantityLayout::Csv:
-      return ".csv";
-    default:
-      return "." + quantity;
+    case QuantityLayout::XYMarked: return ".&" + quantity;
+    case QuantityLayout::XYAll: return std::string(".&&") + AquiferCountChar(layerCount);
+    case QuantityLayout::Numbered: return ".@" + quantity;
+    case QuantityLayout::NumberedAll: return std::string(".@@") + AquiferCountChar(layerCount);
+    case QuantityLayout::Coordinates: return ".@@@";
+    case QuantityLayout::Csv: return ".csv";
+    default: return "." + quantity;
   }
 }
 
@@ -123,9 +110,7 @@ std::string QuantityText(const TModel& model, int kind, int index, int variant, 
   for (const Tnode* node : model.Nodes) {
     const std::string number = std::to_string(node->Number);
     switch (variant) {
-      case QuantityLayout::Plain:
-        writer.WriteLine(valueText(*node));
-        break;
+      case QuantityLayout::Plain: writer.WriteLine(valueText(*node)); break;
       case QuantityLayout::XYMarked:
         if (!node->IsMarked()) break;
         [[fallthrough]];
@@ -135,9 +120,7 @@ std::string QuantityText(const TModel& model, int kind, int index, int variant, 
       case QuantityLayout::XYAll:
         writer.WriteLine(Coordinate(node->X) + " " + Coordinate(node->Y) + " " + AllQuantities(model, *node, ' '));
         break;
-      case QuantityLayout::Numbered:
-        writer.WriteLine(number + "," + valueText(*node));
-        break;
+      case QuantityLayout::Numbered: writer.WriteLine(number + "," + valueText(*node)); break;
       case QuantityLayout::NumberedAll:
         writer.WriteLine(number + listSeparator + AllQuantities(model, *node, listSeparator));
         break;

@@ -30,8 +30,8 @@ TCustomfile* OwnQuantityFile(TBestanden& registry, int kind, int index) {
 }
 
 TParameterReadResult LoadQuantityFile(TModel& model, TBestanden& registry, int kind, int index,
-                                      const std::filesystem::path& file, bool strict, TPrompt& prompt,
-                                      bool noQuestion, bool& created) {
+                                      const std::filesystem::path& file, bool strict, TPrompt& prompt, bool noQuestion,
+                                      bool& created) {
   created = false;
   if (kind == ParamKind::Top || kind == ParamKind::AquiferThickness || kind == ParamKind::AquitardThickness) {
     if (!model.HasThickness()) {

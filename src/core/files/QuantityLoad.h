@@ -26,7 +26,7 @@ TCustomfile* OwnQuantityFile(TBestanden& registry, int kind, int index);
 /// label file only in the plain layout). created tells whether a data set was created. Throws
 /// what ImportQuantity throws; a data set created before the failure stays.
 TParameterReadResult LoadQuantityFile(TModel& model, TBestanden& registry, int kind, int index,
-                                      const std::filesystem::path& file, bool strict, TPrompt& prompt,
-                                      bool noQuestion, bool& created);
+                                      const std::filesystem::path& file, bool strict, TPrompt& prompt, bool noQuestion,
+                                      bool& created);
 
 }  // namespace aquarond

@@ -136,8 +136,8 @@ void TF3mFile::CloseData(TModel& model) { model.DropThickness(); }
 
 bool TF3mFile::Load(TEFileInOut& io, const std::string& fileName) {
   TBestanden& registry = io.Registry();
-  const TParameterReadResult result = ReadThickness(io.Model(), fileName, registry.IdentityText(), io.Prompt(), false,
-                                                    registry.ModelFile().FileName);
+  const TParameterReadResult result =
+      ReadThickness(io.Model(), fileName, registry.IdentityText(), io.Prompt(), false, registry.ModelFile().FileName);
   if (result.Accepted) registry.Register(*this, result.RegisterName, result.IdentityMatches);
   return result.Accepted;
 }
@@ -156,8 +156,7 @@ void TAniFile::CloseData(TModel& model) { model.DropAnisotropy(); }
 
 bool TAniFile::Load(TEFileInOut& io, const std::string& fileName) {
   TBestanden& registry = io.Registry();
-  const TParameterReadResult result =
-      ReadAnisotropy(io.Model(), fileName, registry.IdentityText(), io.Prompt(), false);
+  const TParameterReadResult result = ReadAnisotropy(io.Model(), fileName, registry.IdentityText(), io.Prompt(), false);
   if (result.Accepted) registry.Register(*this, result.RegisterName, result.IdentityMatches);
   return result.Accepted;
 }
@@ -216,9 +215,9 @@ void TTopQuantityFile::CloseData(TModel& model) { model.TopSystem.Remove(Quantit
 
 bool TTopQuantityFile::Load(TEFileInOut& io, const std::string& fileName) {
   TBestanden& registry = io.Registry();
-  const TParameterReadResult result = ReadQuantity(io.Model(), QuantityKind, Number, fileName,
-                                                   LayoutOfExtension(fileName), registry.IdentityText(), io.Prompt(),
-                                                   false);
+  const TParameterReadResult result =
+      ReadQuantity(io.Model(), QuantityKind, Number, fileName, LayoutOfExtension(fileName), registry.IdentityText(),
+                   io.Prompt(), false);
   if (result.Accepted) registry.Register(*this, result.RegisterName, result.IdentityMatches);
   return result.Accepted;
 }
@@ -249,15 +248,14 @@ TDrainFile::TDrainFile(TBestanden& registry, int s, char letter)
 }
 
 TRiverFile::TRiverFile(TBestanden& registry, int s, char letter)
-    : TTopQuantityFile(registry, 800 + 1 + LetterOffset("hci", letter), TFileKind::River,
-                       "River system " + std::string(1, letter) + std::to_string(s),
-                       "River system " + std::string(1, letter), "River system " + Upper(letter) + std::to_string(s),
-                       false,
-                       "River " + std::string(1, letter) + std::to_string(s) + " files (*." + ".r" +
-                           std::string(1, letter) + std::to_string(s) + ")|*" + ".r" + std::string(1, letter) +
-                           std::to_string(s) + "|All river files (*.rh?;*.rc?;*.ri?)|*.rh?;*.rc?;*.ri?|" +
-                           AllFilesFilter,
-                       ".r" + std::string(1, letter) + std::to_string(s)) {
+    : TTopQuantityFile(
+          registry, 800 + 1 + LetterOffset("hci", letter), TFileKind::River,
+          "River system " + std::string(1, letter) + std::to_string(s), "River system " + std::string(1, letter),
+          "River system " + Upper(letter) + std::to_string(s), false,
+          "River " + std::string(1, letter) + std::to_string(s) + " files (*." + ".r" + std::string(1, letter) +
+              std::to_string(s) + ")|*" + ".r" + std::string(1, letter) + std::to_string(s) +
+              "|All river files (*.rh?;*.rc?;*.ri?)|*.rh?;*.rc?;*.ri?|" + AllFilesFilter,
+          ".r" + std::string(1, letter) + std::to_string(s)) {
   Number = s;
   QuantityKind = ParamKind::RiverLevel + LetterOffset("hci", letter);
 }
@@ -265,11 +263,11 @@ TRiverFile::TRiverFile(TBestanden& registry, int s, char letter)
 TEvapoFile::TEvapoFile(TBestanden& registry, char letter)
     : TTopQuantityFile(registry, 900 + 1 + LetterOffset("lhm", letter), TFileKind::Evaporation,
                        "Evaporation system " + std::string(1, letter) + "1",
-                       "Evaporation system " + std::string(1, letter) + "1", "Evaporation system " + Upper(letter) + "1",
-                       false,
+                       "Evaporation system " + std::string(1, letter) + "1",
+                       "Evaporation system " + Upper(letter) + "1", false,
                        "Evaporation " + std::string(1, letter) + "1 files (.e" + std::string(1, letter) + "1)|*.e" +
-                           std::string(1, letter) +
-                           "1|All evaporation files (*.el?;*.eh?;*.em?)|*.el?;*.eh?;*.em?|" + AllFilesFilter,
+                           std::string(1, letter) + "1|All evaporation files (*.el?;*.eh?;*.em?)|*.el?;*.eh?;*.em?|" +
+                           AllFilesFilter,
                        ".e" + std::string(1, letter) + "1") {
   QuantityKind = ParamKind::EvaporationL + LetterOffset("lhm", letter);
 }
@@ -280,8 +278,8 @@ TWadifile::TWadifile(TBestanden& registry, char letter)
                        "Wadi-recharge system " + std::string(1, letter) + "1",
                        "Wadi-recharge system " + Upper(letter) + "1", false,
                        "Wadi-recharge " + std::string(1, letter) + "1 files (.w" + std::string(1, letter) + "1)|*.w" +
-                           std::string(1, letter) +
-                           "1|All Wadi-recharge files (*.wl?;*.wh?;*.wc?)|*.wl?;*.wh?;*.wc?|" + AllFilesFilter,
+                           std::string(1, letter) + "1|All Wadi-recharge files (*.wl?;*.wh?;*.wc?)|*.wl?;*.wh?;*.wc?|" +
+                           AllFilesFilter,
                        ".w" + std::string(1, letter) + "1") {
   QuantityKind = ParamKind::WadiL + LetterOffset("lhc", letter);
 }
@@ -416,10 +414,12 @@ TCustomfile* TBestanden::FileOf(const TFileRef& ref) {
     case TFileKind::Storativity: return &storativity_;
     case TFileKind::Precipitation: return &precipitation_;
     case TFileKind::Drain:
-      if (n < 1 || n > RegistryDrainSystems || q < ParamKind::DrainLevel || q > ParamKind::DrainResistance) return nullptr;
+      if (n < 1 || n > RegistryDrainSystems || q < ParamKind::DrainLevel || q > ParamKind::DrainResistance)
+        return nullptr;
       return &DrainFile(n, q);
     case TFileKind::River:
-      if (n < 1 || n > RegistryRiverSystems || q < ParamKind::RiverLevel || q > ParamKind::RiverInfiltration) return nullptr;
+      if (n < 1 || n > RegistryRiverSystems || q < ParamKind::RiverLevel || q > ParamKind::RiverInfiltration)
+        return nullptr;
       return &RiverFile(n, q);
     case TFileKind::Evaporation:
       return q >= ParamKind::EvaporationL && q <= ParamKind::EvaporationM ? &EvaporationFile(q) : nullptr;
@@ -596,13 +596,9 @@ std::string TBestanden::QuantityExtension(int kind, int index) {
   return "." + QuantityFileCode(kind) + std::to_string(index);
 }
 
-void TBestanden::RememberOpenDir(const std::filesystem::path& fileName) {
-  OpenDir = fileName.parent_path().string();
-}
+void TBestanden::RememberOpenDir(const std::filesystem::path& fileName) { OpenDir = fileName.parent_path().string(); }
 
-void TBestanden::RememberSaveDir(const std::filesystem::path& fileName) {
-  SaveDir = fileName.parent_path().string();
-}
+void TBestanden::RememberSaveDir(const std::filesystem::path& fileName) { SaveDir = fileName.parent_path().string(); }
 
 void TBestanden::NewIdentity() { ModelIdentity = CurrentIdentity(); }
 

@@ -35,7 +35,7 @@ inline constexpr TFileKind ProjectKind = static_cast<TFileKind>(11);
 /// changes. Subclasses fix the kind's titles, extension and filter, and how the file's data is
 /// read, written and dropped.
 class TCustomfile {
- public:
+public:
   virtual ~TCustomfile() = default;
   TCustomfile(const TCustomfile&) = delete;
   TCustomfile& operator=(const TCustomfile&) = delete;
@@ -86,7 +86,7 @@ class TCustomfile {
   /// The folder of the file, "" while it is untitled or has none.
   std::string Directory() const;
 
- protected:
+protected:
   /// A file of the given kind owned by registry; all names and texts as the kind fixes them.
   TCustomfile(TBestanden& registry, int sortKey, TFileKind kind, std::string shortTitle, std::string title,
               std::string projectKey, bool useDefaultExt, std::string filter, std::string defaultExt);
@@ -96,7 +96,7 @@ class TCustomfile {
 
 /// The project file (".fpr"): the list of the model's files. Never in the list of files in use.
 class TFprFile : public TCustomfile {
- public:
+public:
   /// The project file of registry.
   explicit TFprFile(TBestanden& registry);
   /// Nothing: the project holds no data of the model.
@@ -110,7 +110,7 @@ class TFprFile : public TCustomfile {
 /// The model file (".fem"): the network, the parameters of every aquifer, the wells and label
 /// set 1.
 class TFemFile : public TCustomfile {
- public:
+public:
   /// The model file of registry.
   explicit TFemFile(TBestanden& registry);
   /// Clears the model.
@@ -123,7 +123,7 @@ class TFemFile : public TCustomfile {
 
 /// The thickness file (".thi"): TOP, MC<n>, MT<n>.
 class TF3mFile : public TCustomfile {
- public:
+public:
   /// The thickness file of registry.
   explicit TF3mFile(TBestanden& registry);
   void CloseData(TModel& model) override;                            ///< drops the thickness data
@@ -133,7 +133,7 @@ class TF3mFile : public TCustomfile {
 
 /// The anisotropy file (".ani"): AF<n>, AD<n>.
 class TAniFile : public TCustomfile {
- public:
+public:
   /// The anisotropy file of registry.
   explicit TAniFile(TBestanden& registry);
   void CloseData(TModel& model) override;                            ///< drops the anisotropy data
@@ -143,7 +143,7 @@ class TAniFile : public TCustomfile {
 
 /// The storativity file (".sto"): S<n>.
 class TStoFile : public TCustomfile {
- public:
+public:
   /// The storativity file of registry.
   explicit TStoFile(TBestanden& registry);
   void CloseData(TModel& model) override;                            ///< drops the storativity data
@@ -154,7 +154,7 @@ class TStoFile : public TCustomfile {
 /// The label file of label set k (".lb<k>"). Set 1 lives in the model file: its file object
 /// exists but is never registered.
 class TLabFile : public TCustomfile {
- public:
+public:
   /// The label file of set k (1 .. 5) of registry.
   TLabFile(TBestanden& registry, int k);
   /// SortKey + the set number.
@@ -169,7 +169,7 @@ class TLabFile : public TCustomfile {
 /// The file of a single top-system quantity: precipitation, one quantity of a drain, river,
 /// evaporation or wadi-recharge system. Read and written in the layout its extension selects.
 class TTopQuantityFile : public TCustomfile {
- public:
+public:
   /// Removes the quantity's system from the model (the registry drops all its files).
   void CloseData(TModel& model) override;
   /// Reads the file into (QuantityKind, Number), creating the system when it is missing.
@@ -177,20 +177,20 @@ class TTopQuantityFile : public TCustomfile {
   /// SaveQuantityFile of (QuantityKind, Number).
   void Save(TEFileInOut& io) override;
 
- protected:
+protected:
   using TCustomfile::TCustomfile;
 };
 
 /// The precipitation file (".ppn").
 class TPrecipFile : public TTopQuantityFile {
- public:
+public:
   /// The precipitation file of registry.
   explicit TPrecipFile(TBestanden& registry);
 };
 
 /// One file of drain system s: letter 'h' the level (".dh<s>"), 'c' the resistance (".dc<s>").
 class TDrainFile : public TTopQuantityFile {
- public:
+public:
   /// The file of drain system s (1 .. 3) holding the quantity of letter ('h' or 'c').
   TDrainFile(TBestanden& registry, int s, char letter);
   /// The title followed by the system number ("Drain system h1").
@@ -202,7 +202,7 @@ class TDrainFile : public TTopQuantityFile {
 /// One file of river system s: letter 'h' the level (".rh<s>"), 'c' the drainage resistance
 /// (".rc<s>"), 'i' the infiltration resistance (".ri<s>").
 class TRiverFile : public TTopQuantityFile {
- public:
+public:
   /// The file of river system s (1 .. 2) holding the quantity of letter ('h', 'c' or 'i').
   TRiverFile(TBestanden& registry, int s, char letter);
   /// The title followed by the system number ("River system c2").
@@ -213,21 +213,21 @@ class TRiverFile : public TTopQuantityFile {
 
 /// One file of the evaporation system: letter 'l' (".el1"), 'h' (".eh1") or 'm' (".em1").
 class TEvapoFile : public TTopQuantityFile {
- public:
+public:
   /// The evaporation file of letter ('l', 'h' or 'm').
   TEvapoFile(TBestanden& registry, char letter);
 };
 
 /// One file of the wadi-recharge system: letter 'l' (".wl1"), 'h' (".wh1") or 'c' (".wc1").
 class TWadifile : public TTopQuantityFile {
- public:
+public:
   /// The wadi-recharge file of letter ('l', 'h' or 'c').
   TWadifile(TBestanden& registry, char letter);
 };
 
 /// The file of the extra registers (".xtr").
 class TXtraFile : public TCustomfile {
- public:
+public:
   /// The extra file of registry.
   explicit TXtraFile(TBestanden& registry);
   void CloseData(TModel& model) override;                            ///< removes every register
@@ -238,7 +238,7 @@ class TXtraFile : public TCustomfile {
 /// The batch file (".feb"): the text of a transient calculation, kept in the calculation
 /// options while the file is registered.
 class TFebfile : public TCustomfile {
- public:
+public:
   /// The batch file of registry.
   explicit TFebfile(TBestanden& registry);
   /// Also empties the batch text of the calculation options (when the registry has them).
@@ -258,7 +258,7 @@ class TFebfile : public TCustomfile {
 /// The project file follows the list: while it is in use, every file entering or leaving the
 /// list and every new name of a file in use marks it modified.
 class TBestanden : public TRegistryLink {
- public:
+public:
   /// A registry with every file untitled and nothing in use, identity 0.
   TBestanden();
   TBestanden(const TBestanden&) = delete;
@@ -279,13 +279,13 @@ class TBestanden : public TRegistryLink {
   const std::vector<TCustomfile*>& InUseList() const { return inUse_; }
 
   // --- files -------------------------------------------------------------------------------
-  TFprFile& ProjectFile() { return project_; }                 ///< the project file
-  const TFprFile& ProjectFile() const { return project_; }     ///< the project file
-  TFemFile& ModelFile() { return model_; }                     ///< the model file
-  const TFemFile& ModelFile() const { return model_; }         ///< the model file
-  TF3mFile& ThicknessFile() { return thickness_; }             ///< the thickness file
-  TAniFile& AnisotropyFile() { return anisotropy_; }           ///< the anisotropy file
-  TStoFile& StorativityFile() { return storativity_; }         ///< the storativity file
+  TFprFile& ProjectFile() { return project_; }              ///< the project file
+  const TFprFile& ProjectFile() const { return project_; }  ///< the project file
+  TFemFile& ModelFile() { return model_; }                  ///< the model file
+  const TFemFile& ModelFile() const { return model_; }      ///< the model file
+  TF3mFile& ThicknessFile() { return thickness_; }          ///< the thickness file
+  TAniFile& AnisotropyFile() { return anisotropy_; }        ///< the anisotropy file
+  TStoFile& StorativityFile() { return storativity_; }      ///< the storativity file
   /// Label file of set k (1 .. 5).
   TLabFile& LabelFile(int k);
   TPrecipFile& PrecipitationFile() { return precipitation_; }  ///< the precipitation file
@@ -297,8 +297,8 @@ class TBestanden : public TRegistryLink {
   TEvapoFile& EvaporationFile(int kind);
   /// Wadi-recharge file of kind 27 (L), 28 (H) or 29 (C).
   TWadifile& WadiFile(int kind);
-  TFebfile& BatchFile() { return batch_; }                     ///< the batch file
-  TXtraFile& XtraFile() { return xtra_; }                      ///< the extra file
+  TFebfile& BatchFile() { return batch_; }  ///< the batch file
+  TXtraFile& XtraFile() { return xtra_; }   ///< the extra file
   /// Every file object except the project file, in declared order: model, thickness,
   /// anisotropy, storativity, labels 1 .. 5, precipitation, drains (1h 1c 2h 2c 3h 3c), rivers
   /// (1h 1c 1i 2h 2c 2i), evaporation (l h m), wadi recharge (l h c), batch, extra.
@@ -388,7 +388,7 @@ class TBestanden : public TRegistryLink {
   /// Unregisters the model, thickness, anisotropy, storativity and all label files.
   void CloseModelFiles() override;
 
- private:
+private:
   /// Inserts file into the list before the first entry with a larger OrderKey, unless it is
   /// there already.
   void AddToInUse(TCustomfile& file);
@@ -399,7 +399,7 @@ class TBestanden : public TRegistryLink {
   /// in use.
   void UnregisterSet(const std::vector<std::vector<TCustomfile*>>& sets, int k);
 
-  std::vector<TCustomfile*> inUse_;  ///< refers to the owned file objects below
+  std::vector<TCustomfile*> inUse_;      ///< refers to the owned file objects below
   TCalcOptions* calcOptions_ = nullptr;  ///< not owned
   TFprFile project_;
   TFemFile model_;

@@ -132,9 +132,7 @@ bool TEFileInOut::AskToSave(TCustomfile& file) {
   return !file.Modified;
 }
 
-bool TEFileInOut::Replace(const char* question) {
-  return prompt_->Ask(question, TButtons::YesNo) == TAnswer::Yes;
-}
+bool TEFileInOut::Replace(const char* question) { return prompt_->Ask(question, TButtons::YesNo) == TAnswer::Yes; }
 
 std::vector<TCustomfile*> TEFileInOut::SystemFiles(TCustomfile& file) {
   std::vector<int> kinds;
@@ -236,8 +234,8 @@ bool TEFileInOut::OpenTopQuantity(int kind, int system) {
   if (!chosen) return false;
   bool read = false;
   try {
-    const TParameterReadResult result = ImportQuantity(model_, kind, system, *chosen, false,
-                                                       registry_.IdentityText(), *prompt_, false);
+    const TParameterReadResult result =
+        ImportQuantity(model_, kind, system, *chosen, false, registry_.IdentityText(), *prompt_, false);
     if (result.Accepted) registry_.Register(*file, result.RegisterName, result.IdentityMatches);
     read = result.Accepted;
   } catch (const std::exception& failure) {
@@ -263,11 +261,13 @@ bool TEFileInOut::OpenUnit(TDataUnit unit) {
       if (top.PrecipitationCount() > 0 && !Replace("Precipitation data will be replaced.Continue ?")) return false;
       break;
     case TDataUnit::Drain:
-      if (top.DrainCount() >= RegistryDrainSystems && !Replace("Drain system 3 will be replaced.Continue ?")) return false;
+      if (top.DrainCount() >= RegistryDrainSystems && !Replace("Drain system 3 will be replaced.Continue ?"))
+        return false;
       system = std::min(top.DrainCount() + 1, RegistryDrainSystems);
       break;
     case TDataUnit::River:
-      if (top.RiverCount() >= RegistryRiverSystems && !Replace("River system 2 will be replaced.Continue ?")) return false;
+      if (top.RiverCount() >= RegistryRiverSystems && !Replace("River system 2 will be replaced.Continue ?"))
+        return false;
       system = std::min(top.RiverCount() + 1, RegistryRiverSystems);
       break;
     case TDataUnit::Evaporation:
@@ -397,8 +397,8 @@ bool TEFileInOut::NewData(TDataUnit unit) {
         break;
       case TDataUnit::Xtra: {
         if (top.XtraCount() > 0 && !Replace("Xtra parameters will be replaced.Continue ?")) return false;
-        const std::optional<int> count = prompt_->AskInteger("Registers", "Number of registers", 0, MaxNewRegisters,
-                                                             2 * model_.LayerCount() + 10);
+        const std::optional<int> count =
+            prompt_->AskInteger("Registers", "Number of registers", 0, MaxNewRegisters, 2 * model_.LayerCount() + 10);
         if (!count) return false;
         top.Remove(ParamKind::Xtra, 0);
         undo = [&top] { top.Remove(ParamKind::Xtra, 0); };

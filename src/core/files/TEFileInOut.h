@@ -19,7 +19,18 @@ class TCalcOptions;
 class TModel;
 
 /// The data units a user can add to a model (the project manager's "Add unit:" choices).
-enum class TDataUnit { Thickness, Anisotropy, Storativity, Labels, Xtra, Precipitation, Drain, River, Evaporation, Wadi };
+enum class TDataUnit {
+  Thickness,
+  Anisotropy,
+  Storativity,
+  Labels,
+  Xtra,
+  Precipitation,
+  Drain,
+  River,
+  Evaporation,
+  Wadi
+};
 
 /// What the windows do after a file command; every hook may be empty.
 struct TFileInOutHooks {
@@ -42,7 +53,7 @@ struct TFileInOutHooks {
 /// once per command (common file-error texts for input/output errors, the failure's own message
 /// otherwise); the commands answer whether they completed.
 class TEFileInOut {
- public:
+public:
   /// Commands over model, registry and calcOptions (none owned) asking prompt. The registry
   /// is linked to the model and to the calculation options.
   TEFileInOut(TModel& model, TBestanden& registry, TCalcOptions& calcOptions, TPrompt& prompt);
@@ -54,8 +65,8 @@ class TEFileInOut {
   /// Asks prompt from now on (not owned).
   void SetPrompt(TPrompt& prompt) { prompt_ = &prompt; }
 
-  TFileInOutHooks Hooks;      ///< what the windows do after a command
-  char ListSeparator = ',';   ///< separator of the list layouts of single-quantity files
+  TFileInOutHooks Hooks;     ///< what the windows do after a command
+  char ListSeparator = ',';  ///< separator of the list layouts of single-quantity files
 
   // --- dialogs -----------------------------------------------------------------------------
   /// The open dialog for file: its filter, title "Open a <short title> file", its name without
@@ -142,7 +153,7 @@ class TEFileInOut {
   /// The parameter kinds shown by the drawing layers of file's data.
   static std::vector<int> KindsOfFile(const TCustomfile& file);
 
- private:
+private:
   /// The save question answered: Yes saves; false for Cancel or a save that did not succeed.
   bool AskToSave(TCustomfile& file);
   /// Loads fileName into file; reports a failure (and then closes the file's data when

@@ -12,7 +12,9 @@ TAnswer TScriptedPrompt::Ask(const std::string& question, TButtons buttons) {
 }
 
 void TScriptedPrompt::Show(TMessageKind kind, const std::string& message) {
-  const char* prefix = kind == TMessageKind::Error ? "error: " : kind == TMessageKind::Warning ? "warning: " : "information: ";
+  const char* prefix = kind == TMessageKind::Error     ? "error: "
+                       : kind == TMessageKind::Warning ? "warning: "
+                                                       : "information: ";
   Log.push_back(prefix + message);
 }
 

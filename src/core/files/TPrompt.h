@@ -20,11 +20,11 @@ enum class TMessageKind { Error, Warning, Information };
 struct TFileDialogRequest {
   std::string Title;
   std::string Filter;
-  int FilterIndex = 1;        ///< 1-based entry of Filter selected at first
-  std::string FileName;       ///< proposed name (without folder)
-  std::string InitialDir;     ///< folder shown at first, may be empty
-  std::string DefaultExt;     ///< added to a name without extension (with its dot), may be empty
-  int HelpContext = 0;        ///< help topic, 0 none
+  int FilterIndex = 1;     ///< 1-based entry of Filter selected at first
+  std::string FileName;    ///< proposed name (without folder)
+  std::string InitialDir;  ///< folder shown at first, may be empty
+  std::string DefaultExt;  ///< added to a name without extension (with its dot), may be empty
+  int HelpContext = 0;     ///< help topic, 0 none
   bool operator==(const TFileDialogRequest&) const = default;
 };
 
@@ -51,15 +51,15 @@ public:
 /// cancelled) and an integer question with its proposed value.
 class TScriptedPrompt : public TPrompt {
 public:
-  std::deque<TAnswer> Answers;                  ///< next answers to Ask
-  std::deque<std::optional<std::string>> Files; ///< next answers to ChooseOpenFile / ChooseSaveFile
-  std::deque<std::optional<int>> Integers;      ///< next answers to AskInteger
+  std::deque<TAnswer> Answers;                   ///< next answers to Ask
+  std::deque<std::optional<std::string>> Files;  ///< next answers to ChooseOpenFile / ChooseSaveFile
+  std::deque<std::optional<int>> Integers;       ///< next answers to AskInteger
   TAnswer DefaultAnswer = TAnswer::Yes;
 
   /// One record per call: "ask: <question>", "error: <message>", "warning: ...",
   /// "information: ...", "open: <title>", "save: <title>", "integer: <title>".
   std::vector<std::string> Log;
-  std::vector<TFileDialogRequest> Dialogs;      ///< every file dialog request, in order
+  std::vector<TFileDialogRequest> Dialogs;  ///< every file dialog request, in order
 
   TAnswer Ask(const std::string& question, TButtons buttons) override;
   void Show(TMessageKind kind, const std::string& message) override;

@@ -41,7 +41,8 @@ void ApplyMapOptions(TNetwerk& view, TGlobalOptions& options, const TMapOptionsC
   store(options.GenerateGridColorIndex, choice.DrawingIndex);
   store(options.MarkingGridColorIndex, choice.MarkingIndex);
   store(options.NegDiscColorIndex, choice.NegativeIndex);
-  for (std::size_t i = 0; i < choice.FlowLineIndex.size(); ++i) store(options.FlowLineOptions.ColorIndexLayer[i], choice.FlowLineIndex[i]);
+  for (std::size_t i = 0; i < choice.FlowLineIndex.size(); ++i)
+    store(options.FlowLineOptions.ColorIndexLayer[i], choice.FlowLineIndex[i]);
   view.DrawingColor = options.GenerateGridColor();
 }
 

@@ -14,21 +14,21 @@ class TTekening;
 /// One row of the dialog's layer list.
 struct TMapOptionsLayer {
   TTekening* Layer = nullptr;  ///< a layer of the map (refers, never owns)
-  bool Visible = true;               ///< ticked
+  bool Visible = true;         ///< ticked
   bool operator==(const TMapOptionsLayer&) const = default;
 };
 
 /// What the dialog shows and what OK stores.
 struct TMapOptionsChoice {
-  std::vector<TMapOptionsLayer> Layers;  ///< drawing order, first drawn first; a deleted layer is left out
-  int Brightness = 50;                   ///< 0 .. 100: 100 minus the picture blend of the map
-  bool Snap = false;                     ///< snap a node dragged in alter-grid mode
-  double SnapX = 0.01;                   ///< x rounding-off, m
-  double SnapY = 0.01;                   ///< y rounding-off, m
-  int BackgroundIndex = 0;               ///< palette index of the map background
-  int DrawingIndex = 15;                 ///< palette index of the drawing colour (GenerateGridColor)
-  int MarkingIndex = 10;                 ///< palette index of marked parts
-  int NegativeIndex = 8;                 ///< palette index of circles of negative values
+  std::vector<TMapOptionsLayer> Layers;         ///< drawing order, first drawn first; a deleted layer is left out
+  int Brightness = 50;                          ///< 0 .. 100: 100 minus the picture blend of the map
+  bool Snap = false;                            ///< snap a node dragged in alter-grid mode
+  double SnapX = 0.01;                          ///< x rounding-off, m
+  double SnapY = 0.01;                          ///< y rounding-off, m
+  int BackgroundIndex = 0;                      ///< palette index of the map background
+  int DrawingIndex = 15;                        ///< palette index of the drawing colour (GenerateGridColor)
+  int MarkingIndex = 10;                        ///< palette index of marked parts
+  int NegativeIndex = 8;                        ///< palette index of circles of negative values
   std::array<int, 3> FlowLineIndex{10, 10, 1};  ///< palette index of flowlines per aquifer number 0 .. 2
   bool operator==(const TMapOptionsChoice&) const = default;
 };

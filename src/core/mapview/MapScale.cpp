@@ -57,8 +57,10 @@ double ZoomInScale(double scaleNumber) {
   if (!OnScaleSequence(scaleNumber)) return SequenceBelow(scaleNumber);
   double factor = 0.75;  // steps 10, 20, 100
   switch (ScaleStep(scaleNumber)) {
-    case 15: case 75: factor = 2.0 / 3.0; break;
-    case 25: case 50: factor = 0.8; break;
+    case 15:
+    case 75: factor = 2.0 / 3.0; break;
+    case 25:
+    case 50: factor = 0.8; break;
     case 40: factor = 0.625; break;
     default: break;
   }
@@ -69,8 +71,10 @@ double ZoomOutScale(double scaleNumber) {
   if (!OnScaleSequence(scaleNumber)) return ZoomOutScale(SequenceBelow(scaleNumber));
   double factor = 1.5;  // steps 10, 50, 100
   switch (ScaleStep(scaleNumber)) {
-    case 15: case 75: factor = 4.0 / 3.0; break;
-    case 20: case 40: factor = 1.25; break;
+    case 15:
+    case 75: factor = 4.0 / 3.0; break;
+    case 20:
+    case 40: factor = 1.25; break;
     case 25: factor = 1.6; break;
     default: break;
   }

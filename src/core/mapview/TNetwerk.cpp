@@ -479,7 +479,8 @@ void TNetwerk::DrawBalanceAreas() {
         for (int i = 0; i < 4; ++i) {
           const TPointD& p = quad[i];
           const TPointD& q = quad[(i + 1) % 4];
-          if ((p.Y <= y && q.Y > y) || (q.Y <= y && p.Y > y)) crossings[count++] = p.X + (y - p.Y) / (q.Y - p.Y) * (q.X - p.X);
+          if ((p.Y <= y && q.Y > y) || (q.Y <= y && p.Y > y))
+            crossings[count++] = p.X + (y - p.Y) / (q.Y - p.Y) * (q.X - p.X);
         }
         for (int i = 1; i < count; ++i)  // at most four crossings: insertion sort
           for (int j = i; j > 0 && crossings[j] < crossings[j - 1]; --j) std::swap(crossings[j], crossings[j - 1]);
@@ -676,15 +677,19 @@ void TNetwerk::FrameModel() {
   if (model_.NodeCount() == 0) return;
   const int w = width_, h = height_, m = FrameMargin;
   int left = ScreenX(model_.XMin), right = ScreenX(model_.XMax);
-  if (right < w - m && left < m) frame_.CX += (w - m) - right;  // cut off on the left only
-  else if (right > w - m && left > m) frame_.CX -= left - m;     // cut off on the right only
+  if (right < w - m && left < m)
+    frame_.CX += (w - m) - right;  // cut off on the left only
+  else if (right > w - m && left > m)
+    frame_.CX -= left - m;  // cut off on the right only
   left = ScreenX(model_.XMin);
   right = ScreenX(model_.XMax);
   if (right <= w - m && left > m - 1) frame_.CX += (w - right) / 2 - left / 2;  // fits across: centre
 
   int bottom = ScreenY(model_.YMin), top = ScreenY(model_.YMax);
-  if (bottom > h - m && top > m) frame_.CY -= top - m;            // cut off at the bottom only
-  else if (bottom < h - m && top < m) frame_.CY += (h - m) - bottom;  // cut off at the top only
+  if (bottom > h - m && top > m)
+    frame_.CY -= top - m;  // cut off at the bottom only
+  else if (bottom < h - m && top < m)
+    frame_.CY += (h - m) - bottom;  // cut off at the top only
   bottom = ScreenY(model_.YMin);
   top = ScreenY(model_.YMax);
   if (bottom <= h - m && top >= m) frame_.CY += (h - bottom) / 2 - top / 2;
@@ -695,10 +700,14 @@ void TNetwerk::KeepCurrentInside() {
   TPixelPoint point;
   if (!current || !ToScreen(current->X, current->Y, point)) return;
   const int m = FrameMargin;
-  if (point.X < m) frame_.X0 = current->X - (m - frame_.CX) / k_;
-  else if (point.X > width_ - m) frame_.X0 = current->X - (width_ - m - frame_.CX) / k_;
-  if (point.Y < m) frame_.Y0 = current->Y - (frame_.CY - m) / k_;
-  else if (point.Y > height_ - m) frame_.Y0 = current->Y - (frame_.CY - (height_ - m)) / k_;
+  if (point.X < m)
+    frame_.X0 = current->X - (m - frame_.CX) / k_;
+  else if (point.X > width_ - m)
+    frame_.X0 = current->X - (width_ - m - frame_.CX) / k_;
+  if (point.Y < m)
+    frame_.Y0 = current->Y - (frame_.CY - m) / k_;
+  else if (point.Y > height_ - m)
+    frame_.Y0 = current->Y - (frame_.CY - (height_ - m)) / k_;
 }
 
 bool TNetwerk::MakeCurrent(int number) {

@@ -78,10 +78,11 @@ struct TLineMarkResult {
 /// for the other drawing parts.
 class TNetwerk {
 public:
-  static constexpr int FrameMargin = 3;                  ///< pixels kept free around the model and the current node
-  static constexpr double MaxNeighbourPixels = 1.0e6;    ///< largest screen distance to the current node's first neighbour
-  static constexpr double MaxScaleNumber = 1.001e9;      ///< largest scale number S
-  static constexpr double MinSafeScaleNumber = 0.999;    ///< below this S a zoom is refused when the transform overflows
+  static constexpr int FrameMargin = 3;  ///< pixels kept free around the model and the current node
+  static constexpr double MaxNeighbourPixels =
+      1.0e6;                                         ///< largest screen distance to the current node's first neighbour
+  static constexpr double MaxScaleNumber = 1.001e9;  ///< largest scale number S
+  static constexpr double MinSafeScaleNumber = 0.999;  ///< below this S a zoom is refused when the transform overflows
 
   /// A map of the model with the options' colours, at 1 : 10000, with no canvas and no layers.
   TNetwerk(TModel& model, const TGlobalOptions& options);
@@ -306,12 +307,12 @@ public:
   TLineMarkResult LineMarkTo(int target);
 
   // --- settings of the map ---------------------------------------------------------------------
-  bool Snap = false;         ///< snap a node dragged in alter-grid mode
-  double SnapX = 0.01;       ///< x rounding-off of the snap, m
-  double SnapY = 0.01;       ///< y rounding-off of the snap, m
-  int ImageBlend = 50;       ///< 0 .. 100: how far background pictures fade to the background colour
-  bool FullColor = false;    ///< new contour and flowline layers are drawn in full colour
-  TColor DrawingColor = 0;   ///< colour of new layers (the colour grid's current colour)
+  bool Snap = false;              ///< snap a node dragged in alter-grid mode
+  double SnapX = 0.01;            ///< x rounding-off of the snap, m
+  double SnapY = 0.01;            ///< y rounding-off of the snap, m
+  int ImageBlend = 50;            ///< 0 .. 100: how far background pictures fade to the background colour
+  bool FullColor = false;         ///< new contour and flowline layers are drawn in full colour
+  TColor DrawingColor = 0;        ///< colour of new layers (the colour grid's current colour)
   bool ShowBalanceAreas = false;  ///< dot the water-balance areas after a network redraw in walking mode
 
   /// Called after the layers of a drawing-mode redraw that was not interrupted (the pending

@@ -63,7 +63,8 @@ void TRecordingCanvas::Polyline(const std::vector<TPixelPoint>& points) {
 }
 
 void TRecordingCanvas::Polygon(const std::vector<TPixelPoint>& points) {
-  Add("polygon" + PointsText(points) + " " + ColorText(pen_) + " fill " + ColorText(brush_) + " " + PatternName(pattern_));
+  Add("polygon" + PointsText(points) + " " + ColorText(pen_) + " fill " + ColorText(brush_) + " " +
+      PatternName(pattern_));
 }
 
 void TRecordingCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -79,7 +80,8 @@ void TRecordingCanvas::Pixel(int x, int y, TColor color) {
 }
 
 void TRecordingCanvas::Mark(int x, int y, TMarkShape shape) {
-  Add(std::string("mark ") + (shape == TMarkShape::Diamond ? "diamond " : "pixel ") + PointText(x, y) + " " + ColorText(pen_));
+  Add(std::string("mark ") + (shape == TMarkShape::Diamond ? "diamond " : "pixel ") + PointText(x, y) + " " +
+      ColorText(pen_));
 }
 
 void TRecordingCanvas::Text(int x, int y, const std::string& text) {

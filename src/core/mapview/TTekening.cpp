@@ -18,9 +18,12 @@ bool TTekening::Start(TNetwerk& view) {
 bool TTekening::Continue(TNetwerk&) { return false; }
 
 void TTekening::Draw(TNetwerk& view) {
-  if (Name == LayerName::NodePoints) view.DrawNodePoints(Color, false);
-  else if (Name == LayerName::MarkedNodePoints) view.DrawNodePoints(Color, true);
-  else if (Name == LayerName::ConnectedMarkedNodes) view.DrawConnectedMarked(Color);
+  if (Name == LayerName::NodePoints)
+    view.DrawNodePoints(Color, false);
+  else if (Name == LayerName::MarkedNodePoints)
+    view.DrawNodePoints(Color, true);
+  else if (Name == LayerName::ConnectedMarkedNodes)
+    view.DrawConnectedMarked(Color);
 }
 
 void TTekening::DrawLegend(TCanvas& canvas) const {

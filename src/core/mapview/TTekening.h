@@ -68,9 +68,9 @@ public:
   /// The kind code.
   TTekeningKind Kind() const { return kind_; }
 
-  std::string Name;      ///< shown in the layer list and the legend
-  TColor Color;          ///< the layer's colour
-  bool Visible = true;   ///< drawn with the other layers
+  std::string Name;     ///< shown in the layer list and the legend
+  TColor Color;         ///< the layer's colour
+  bool Visible = true;  ///< drawn with the other layers
   /// "Model grid" and "Model boundary": drawn in the layer's own colour rather than in the map's
   /// default colours.
   bool OwnColor = false;

@@ -71,8 +71,7 @@ bool OrderNeighbours(Tnode& node) {
   for (Tnode* neighbour : node.Neighbours)
     entries.push_back({Direction(neighbour->Y - node.Y, neighbour->X - node.X), neighbour});
   // Ascending direction; equal directions keep their order.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const TEntry& a, const TEntry& b) { return a.Angle < b.Angle; });
+  std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.Angle < b.Angle; });
 
   std::vector<Tnode*> sorted;
   sorted.reserve(entries.size());
@@ -85,9 +84,8 @@ bool OrderNeighbours(Tnode& node) {
       if (entries[1].Angle - entries[0].Angle > std::numbers::pi) std::swap(sorted[0], sorted[1]);
     } else {
       std::vector<Tnode*> rotated = sorted;
-      valid = RotateUntil(rotated, [](const Tnode& first, const Tnode& last) {
-        return first.IsBoundary() && last.IsBoundary();
-      });
+      valid = RotateUntil(
+          rotated, [](const Tnode& first, const Tnode& last) { return first.IsBoundary() && last.IsBoundary(); });
       const auto boundaryNeighbours =
           std::count_if(rotated.begin(), rotated.end(), [](const Tnode* t) { return t->IsBoundary(); });
       if (valid && boundaryNeighbours > 2) {

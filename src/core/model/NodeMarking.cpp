@@ -10,12 +10,9 @@ namespace aquarond {
 namespace {
 bool Meets(double value, TValueCriterion criterion, double a, double b) {
   switch (criterion) {
-    case TValueCriterion::Above:
-      return value > a;
-    case TValueCriterion::Below:
-      return value < a;
-    case TValueCriterion::Between:
-      return value > std::min(a, b) && value < std::max(a, b);
+    case TValueCriterion::Above: return value > a;
+    case TValueCriterion::Below: return value < a;
+    case TValueCriterion::Between: return value > std::min(a, b) && value < std::max(a, b);
   }
   return false;
 }

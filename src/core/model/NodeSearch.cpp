@@ -46,9 +46,8 @@ int NextLabelNode(const TModel& model, int startNode, const std::string& text) {
 
 int NextWellNode(const TModel& model, int startNode, int aquifer) {
   if (aquifer < 1 || aquifer > model.LayerCount()) return 0;
-  return FirstFrom(model, startNode, [&](const Tnode& node) {
-    return model.GetValue(node, aquifer, ParamKind::Discharge) != 0.0;
-  });
+  return FirstFrom(model, startNode,
+                   [&](const Tnode& node) { return model.GetValue(node, aquifer, ParamKind::Discharge) != 0.0; });
 }
 
 }  // namespace aquarond

@@ -20,8 +20,8 @@ enum TSearchState : std::uint8_t {
 
 /// How TModel::FillUpToMarked treats the marked nodes that bound the region.
 enum class TFillMode {
-  UpToMarked,    ///< the region stops before the marked nodes
-  IntoMarked,    ///< the marked nodes next to the region belong to it too
+  UpToMarked,  ///< the region stops before the marked nodes
+  IntoMarked,  ///< the marked nodes next to the region belong to it too
 };
 
 /// What TModel::SetMarks does to the marks of every node.

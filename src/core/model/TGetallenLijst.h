@@ -29,9 +29,7 @@ public:
   /// Appends a value at the end.
   void Add(double value) { Values.push_back(value); }
   /// Inserts a value in front of 0-based position (0 .. Count; Count appends).
-  void Insert(int position, double value) {
-    Values.insert(Values.begin() + position, value);
-  }
+  void Insert(int position, double value) { Values.insert(Values.begin() + position, value); }
   /// Removes the value at 0-based position (0 .. Count - 1).
   void Delete(int position) { Values.erase(Values.begin() + position); }
   /// Removes all values.

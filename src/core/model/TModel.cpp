@@ -56,8 +56,10 @@ double TModel::GetValue(const Tnode& node, int index, int kind) const {
 }
 
 void TModel::SetValue(Tnode& node, int index, double value, int kind) {
-  if (ParamKind::IsTopSystem(kind)) TopSystem.SetTop(node.Number, index, value, kind);
-  else node.SetValue(kind, index, value);
+  if (ParamKind::IsTopSystem(kind))
+    TopSystem.SetTop(node.Number, index, value, kind);
+  else
+    node.SetValue(kind, index, value);
 }
 
 void TModel::MarkModified(int kind, int index) {
@@ -93,8 +95,7 @@ bool TModel::EnsureDataSet(int kind, int index) {
       if (hasStorativity_) return false;
       CreateStorativity();
       return true;
-    case ParamKind::Precipitation:
-      return TopSystem.CreatePrecipitation(nodeCount);
+    case ParamKind::Precipitation: return TopSystem.CreatePrecipitation(nodeCount);
     case ParamKind::DrainLevel:
     case ParamKind::DrainResistance:
       while (TopSystem.DrainCount() < index && TopSystem.AddDrainSystem(nodeCount)) created = true;
@@ -106,14 +107,11 @@ bool TModel::EnsureDataSet(int kind, int index) {
       return created;
     case ParamKind::EvaporationL:
     case ParamKind::EvaporationH:
-    case ParamKind::EvaporationM:
-      return TopSystem.CreateEvaporation(nodeCount);
+    case ParamKind::EvaporationM: return TopSystem.CreateEvaporation(nodeCount);
     case ParamKind::WadiL:
     case ParamKind::WadiH:
-    case ParamKind::WadiC:
-      return TopSystem.CreateWadiRecharge(nodeCount);
-    default:
-      return false;
+    case ParamKind::WadiC: return TopSystem.CreateWadiRecharge(nodeCount);
+    default: return false;
   }
 }
 
@@ -216,7 +214,9 @@ void TModel::ApplyNodeOrder(const std::vector<int>& oldNumberOfNew) {
   std::vector<Tnode*> old(Nodes.begin(), Nodes.end());
   for (int k = 1; k <= count; ++k) Nodes.Put(k, old[ZeroBased(oldNumberOfNew[ZeroBased(k)])]);
   if (CurrentNode >= 1 && CurrentNode <= count)
-    CurrentNode = static_cast<int>(std::find(oldNumberOfNew.begin(), oldNumberOfNew.end(), CurrentNode) - oldNumberOfNew.begin()) + 1;
+    CurrentNode = static_cast<int>(std::find(oldNumberOfNew.begin(), oldNumberOfNew.end(), CurrentNode) -
+                                   oldNumberOfNew.begin()) +
+                  1;
   RenumberNodes();
   TopSystem.ApplyNodeOrder(oldNumberOfNew);
   DropUndo();
@@ -304,8 +304,8 @@ int TModel::CountMarked() const {
 }
 
 int TModel::CountMarkedBoundary() const {
-  return static_cast<int>(std::count_if(Nodes.begin(), Nodes.end(),
-                                        [](const Tnode* n) { return n->IsMarked() && n->IsBoundary(); }));
+  return static_cast<int>(
+      std::count_if(Nodes.begin(), Nodes.end(), [](const Tnode* n) { return n->IsMarked() && n->IsBoundary(); }));
 }
 
 void TModel::SetMarks(int mode) {
@@ -313,15 +313,16 @@ void TModel::SetMarks(int mode) {
     switch (mode) {
       case MarksUnmarkAll: node->SetMarked(false); break;
       case MarksToggleAll: node->SetMarked(!node->IsMarked()); break;
-      case MarksAddBoundary: if (node->IsBoundary()) node->SetMarked(true); break;
+      case MarksAddBoundary:
+        if (node->IsBoundary()) node->SetMarked(true);
+        break;
       default: return;
     }
   }
 }
 
 bool TModel::AnyVisibleUnmarked() const {
-  return std::any_of(Nodes.begin(), Nodes.end(),
-                     [](const Tnode* n) { return !n->IsMarked() && n->ViewState == 5; });
+  return std::any_of(Nodes.begin(), Nodes.end(), [](const Tnode* n) { return !n->IsMarked() && n->ViewState == 5; });
 }
 
 int TModel::FillUpToMarked(TFillMode mode) {
@@ -466,10 +467,14 @@ double TModel::InterpolateInTriangle(int a, int b, int c, double va, double vb, 
 }
 
 void TModel::UpdateExtent(double x, double y) {
-  if (x > XMax) XMax = x;
-  else if (x < XMin) XMin = x;
-  if (y > YMax) YMax = y;
-  else if (y < YMin) YMin = y;
+  if (x > XMax)
+    XMax = x;
+  else if (x < XMin)
+    XMin = x;
+  if (y > YMax)
+    YMax = y;
+  else if (y < YMin)
+    YMin = y;
 }
 
 void TModel::ComputeExtent() {
@@ -756,8 +761,10 @@ void TModel::AverageNode(int newNode, int a, int b) {
       const double delta = (na->GetValue(ParamKind::AnisoDirection, n) - nb->GetValue(ParamKind::AnisoDirection, n)) *
                            std::numbers::pi / 180.0;
       const double mean = node->GetValue(ParamKind::AnisoDirection, n);
-      if (std::cos(delta) < -0.5) node->SetValue(ParamKind::AnisoDirection, n, mean + 90.0);
-      else if (std::cos(delta) < 0.5) node->SetValue(ParamKind::AnisoDirection, n, 0.0);
+      if (std::cos(delta) < -0.5)
+        node->SetValue(ParamKind::AnisoDirection, n, mean + 90.0);
+      else if (std::cos(delta) < 0.5)
+        node->SetValue(ParamKind::AnisoDirection, n, 0.0);
     }
   }
 }

@@ -58,17 +58,17 @@ public:
   TRegistryLink* RegistryLink() const { return registry_; }
 
   // --- fields ------------------------------------------------------------------------------
-  TNodeList Nodes;          ///< all nodes; position i holds node number i (refers, the model owns)
-  TTopSystem TopSystem;     ///< the top-system store, owned
-  bool ModelOption = false; ///< model-wide switch of the batch command VELUWE
-  std::array<std::string, HeaderLineCount> Header;  ///< model information lines 0 .. 14
-  int ElementCount = 0;     ///< number of triangular elements (as read or generated)
+  TNodeList Nodes;           ///< all nodes; position i holds node number i (refers, the model owns)
+  TTopSystem TopSystem;      ///< the top-system store, owned
+  bool ModelOption = false;  ///< model-wide switch of the batch command VELUWE
+  std::array<std::string, HeaderLineCount> Header;        ///< model information lines 0 .. 14
+  int ElementCount = 0;                                   ///< number of triangular elements (as read or generated)
   double XMin = 0.0, XMax = 0.0, YMin = 0.0, YMax = 0.0;  ///< extent of the network, m
-  int DisplayIndex = 0;     ///< index of the quantity in the working copy
-  int DisplayKind = 0;      ///< kind of the quantity in the working copy
-  std::vector<std::string> DisplayLabels;  ///< label names of set DisplayIndex while DisplayKind is 4
-  int CurrentNode = 0;      ///< number of the node shown in the data panel (1-based; 0 none)
-  double CenterX = 0.0, CenterY = 0.0;     ///< centre of the extent, m
+  int DisplayIndex = 0;                                   ///< index of the quantity in the working copy
+  int DisplayKind = 0;                                    ///< kind of the quantity in the working copy
+  std::vector<std::string> DisplayLabels;                 ///< label names of set DisplayIndex while DisplayKind is 4
+  int CurrentNode = 0;                  ///< number of the node shown in the data panel (1-based; 0 none)
+  double CenterX = 0.0, CenterY = 0.0;  ///< centre of the extent, m
 
   // --- counts ------------------------------------------------------------------------------
   /// Number of nodes (0 .. MaxNodes).
@@ -308,7 +308,7 @@ private:
   bool hasStorativity_ = false;
   std::vector<std::vector<double>> undo_;  ///< per node (by number - 1) the snapshot values
   bool undoValid_ = false;
-  TRegistryLink* registry_ = nullptr;      ///< not owned
+  TRegistryLink* registry_ = nullptr;  ///< not owned
 };
 
 }  // namespace aquarond

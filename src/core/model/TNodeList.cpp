@@ -7,9 +7,7 @@
 
 namespace aquarond {
 
-void TNodeList::ThrowNoAccess(int position) {
-  throw TDataError("No access to node " + std::to_string(position));
-}
+void TNodeList::ThrowNoAccess(int position) { throw TDataError("No access to node " + std::to_string(position)); }
 
 void TNodeList::ThrowTooMany() { throw TDataError("To many nodes"); }
 

@@ -8,9 +8,9 @@
 namespace aquarond {
 
 namespace {
-constexpr int DrainValues = 2;      // DH, DC
-constexpr int RiverValues = 3;      // RH, RC, RI
-constexpr int ThreeValues = 3;      // evaporation L, H, M; wadi L, H, C
+constexpr int DrainValues = 2;  // DH, DC
+constexpr int RiverValues = 3;  // RH, RC, RI
+constexpr int ThreeValues = 3;  // evaporation L, H, M; wadi L, H, C
 constexpr int MaxDrainSystems = 3;
 constexpr int MaxRiverSystems = 2;
 const char* const NewXtraName = "...";
@@ -21,11 +21,9 @@ std::size_t At(int position) { return static_cast<std::size_t>(position); }
 int TTopSystem::ValuesPerNode(int kind) {
   switch (kind) {
     case ParamKind::Precipitation:
-    case ParamKind::Xtra:
-      return 1;
+    case ParamKind::Xtra: return 1;
     case ParamKind::DrainLevel:
-    case ParamKind::DrainResistance:
-      return DrainValues;
+    case ParamKind::DrainResistance: return DrainValues;
     case ParamKind::RiverLevel:
     case ParamKind::RiverResistance:
     case ParamKind::RiverInfiltration:
@@ -34,17 +32,14 @@ int TTopSystem::ValuesPerNode(int kind) {
     case ParamKind::EvaporationM:
     case ParamKind::WadiL:
     case ParamKind::WadiH:
-    case ParamKind::WadiC:
-      return ThreeValues;
-    default:
-      return 0;
+    case ParamKind::WadiC: return ThreeValues;
+    default: return 0;
   }
 }
 
 TTopSystem::TSlotRef TTopSystem::Locate(int kind, int index) {
   switch (kind) {
-    case ParamKind::Precipitation:
-      return precipitationCount_ > 0 ? TSlotRef{&precipitation_, 1, 0} : TSlotRef{};
+    case ParamKind::Precipitation: return precipitationCount_ > 0 ? TSlotRef{&precipitation_, 1, 0} : TSlotRef{};
     case ParamKind::DrainLevel:
     case ParamKind::DrainResistance:
       if (index < 1 || index > drainCount_) return {};
@@ -60,13 +55,11 @@ TTopSystem::TSlotRef TTopSystem::Locate(int kind, int index) {
       return evaporationCount_ > 0 ? TSlotRef{&evaporation_, ThreeValues, kind - ParamKind::EvaporationL} : TSlotRef{};
     case ParamKind::WadiL:
     case ParamKind::WadiH:
-    case ParamKind::WadiC:
-      return wadiCount_ > 0 ? TSlotRef{&wadi_, ThreeValues, kind - ParamKind::WadiL} : TSlotRef{};
+    case ParamKind::WadiC: return wadiCount_ > 0 ? TSlotRef{&wadi_, ThreeValues, kind - ParamKind::WadiL} : TSlotRef{};
     case ParamKind::Xtra:
       if (index < 1 || index > XtraCount()) return {};
       return {&xtra_[ZeroBased(index)], 1, 0};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -190,8 +183,7 @@ void TTopSystem::Remove(int kind, int index) {
       xtraNames_.clear();
       tell(TFileKind::Extra, 0);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

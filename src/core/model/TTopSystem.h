@@ -42,11 +42,11 @@ public:
   /// the register or the node does not exist.
   void SetTop(int node, int index, double value, int kind);
 
-  int PrecipitationCount() const { return precipitationCount_; }  ///< 0 or 1
-  int DrainCount() const { return drainCount_; }                  ///< 0 .. 3
-  int RiverCount() const { return riverCount_; }                  ///< 0 .. 2
-  int EvaporationCount() const { return evaporationCount_; }      ///< 0 or 1
-  int WadiCount() const { return wadiCount_; }                    ///< 0 or 1
+  int PrecipitationCount() const { return precipitationCount_; }    ///< 0 or 1
+  int DrainCount() const { return drainCount_; }                    ///< 0 .. 3
+  int RiverCount() const { return riverCount_; }                    ///< 0 .. 2
+  int EvaporationCount() const { return evaporationCount_; }        ///< 0 or 1
+  int WadiCount() const { return wadiCount_; }                      ///< 0 or 1
   int XtraCount() const { return static_cast<int>(xtra_.size()); }  ///< number of extra registers
 
   /// Adds drain system count + 1 with zeros for nodeCount nodes and registers its two files;
@@ -119,7 +119,8 @@ private:
   TSlotRef Locate(int kind, int index);
   const std::vector<double>* ListOf(int kind, int index) const;
   /// Every existing list with its values per node.
-  template <typename F> void ForEachList(F&& visit);
+  template <typename F>
+  void ForEachList(F&& visit);
   void RegisterFilesOf(int firstKind, int lastKind, int number);
 
   std::array<std::vector<double>, 3> drains_;  ///< drain system s at [s - 1]: DH, DC per node

@@ -17,9 +17,7 @@ constexpr double IsotropicFactor = 100.0;
 
 Tnode::Tnode(int number) : Number(number) {}
 
-void Tnode::AllocLayers(int layerCount) {
-  Layers.assign(static_cast<std::size_t>(layerCount + 1), TLayerRecord{});
-}
+void Tnode::AllocLayers(int layerCount) { Layers.assign(static_cast<std::size_t>(layerCount + 1), TLayerRecord{}); }
 
 void Tnode::AllocThickness(int layerCount) {
   if (Thickness.Empty()) Thickness.Add(0.0);  // TOP
@@ -35,9 +33,7 @@ void Tnode::AllocAnisotropy(int layerCount) {
   }
 }
 
-void Tnode::AllocStorativity(int layerCount) {
-  Storativity.Values.assign(static_cast<std::size_t>(layerCount), 0.0);
-}
+void Tnode::AllocStorativity(int layerCount) { Storativity.Values.assign(static_cast<std::size_t>(layerCount), 0.0); }
 
 void Tnode::InsertLayer(int n) {
   if (Layers.empty() || n < 1 || n > LayerCount() + 1) return;
@@ -72,33 +68,22 @@ double Tnode::GetValue(int kind, int index) const {
     return IsAquifer(n) ? &Layers[static_cast<std::size_t>(n)] : nullptr;
   };
   switch (kind) {
-    case ParamKind::Resistance:
-      return record(index) ? record(index)->C : 0.0;
-    case ParamKind::Transmissivity:
-      return record(index) ? record(index)->T : 0.0;
+    case ParamKind::Resistance: return record(index) ? record(index)->C : 0.0;
+    case ParamKind::Transmissivity: return record(index) ? record(index)->T : 0.0;
     case ParamKind::Head:
       return index >= 0 && index <= LayerCount() && !Layers.empty() ? Layers[static_cast<std::size_t>(index)].H : 0.0;
-    case ParamKind::Discharge:
-      return record(index) ? record(index)->Q : 0.0;
-    case ParamKind::Label:
-      return index >= 1 && index <= NodeLabelCount ? static_cast<double>(LabelIndex(index)) : 0.0;
-    case ParamKind::Top:
-      return Thickness.ValueOr0(0);
+    case ParamKind::Discharge: return record(index) ? record(index)->Q : 0.0;
+    case ParamKind::Label: return index >= 1 && index <= NodeLabelCount ? static_cast<double>(LabelIndex(index)) : 0.0;
+    case ParamKind::Top: return Thickness.ValueOr0(0);
     case ParamKind::AquiferThickness:
       if (index == 0) return Thickness.ValueOr0(0);
       return IsAquifer(index) ? Thickness.ValueOr0(2 * index) : 0.0;
-    case ParamKind::AquitardThickness:
-      return IsAquifer(index) ? Thickness.ValueOr0(2 * index - 1) : 0.0;
-    case ParamKind::AnisoDirection:
-      return IsAquifer(index) ? Anisotropy.ValueOr0(2 * index - 2) : 0.0;
-    case ParamKind::AnisoFactor:
-      return IsAquifer(index) ? Anisotropy.ValueOr0(2 * index - 1) : 0.0;
-    case ParamKind::Storativity:
-      return IsAquifer(index) ? Storativity.ValueOr0(index - 1) : 0.0;
-    case ParamKind::VectorX:
-      return VX;
-    case ParamKind::VectorY:
-      return VY;
+    case ParamKind::AquitardThickness: return IsAquifer(index) ? Thickness.ValueOr0(2 * index - 1) : 0.0;
+    case ParamKind::AnisoDirection: return IsAquifer(index) ? Anisotropy.ValueOr0(2 * index - 2) : 0.0;
+    case ParamKind::AnisoFactor: return IsAquifer(index) ? Anisotropy.ValueOr0(2 * index - 1) : 0.0;
+    case ParamKind::Storativity: return IsAquifer(index) ? Storativity.ValueOr0(index - 1) : 0.0;
+    case ParamKind::VectorX: return VX;
+    case ParamKind::VectorY: return VY;
     case ParamKind::DerivedTp:
       // The vector's slope |VY / VX| times the transmissivity of the aquifer.
       if (VX != 0.0 && VY > 0.0) return std::fabs(VY / VX) * GetValue(ParamKind::Transmissivity, index);
@@ -108,14 +93,10 @@ double Tnode::GetValue(int kind, int index) const {
       const double c1 = Layers[1].C;
       return c1 < 0.0 && Layers[0].H > Layers[1].H ? 0.0 : c1;
     }
-    case ParamKind::VectorPair:
-      return VX;
-    case ParamKind::FixedHead:
-      return record(index) ? record(index)->H : 0.0;
-    case ParamKind::CoordX:
-      return X;
-    case ParamKind::CoordY:
-      return Y;
+    case ParamKind::VectorPair: return VX;
+    case ParamKind::FixedHead: return record(index) ? record(index)->H : 0.0;
+    case ParamKind::CoordX: return X;
+    case ParamKind::CoordY: return Y;
     default:  // 8, 18 .. 30 (top system, not on the node), 33 (write only) and unknown kinds
       return 0.0;
   }
@@ -148,12 +129,12 @@ void Tnode::SetValue(int kind, int index, double value) {
         SetLabelIndex(index, rounded < -1.0 ? -1 : static_cast<int>(rounded));
       break;
     }
-    case ParamKind::Top:
-      setListValue(Thickness, 0, value);
-      break;
+    case ParamKind::Top: setListValue(Thickness, 0, value); break;
     case ParamKind::AquiferThickness:
-      if (index == 0) setListValue(Thickness, 0, value);
-      else if (IsAquifer(index)) setListValue(Thickness, 2 * index, value);
+      if (index == 0)
+        setListValue(Thickness, 0, value);
+      else if (IsAquifer(index))
+        setListValue(Thickness, 2 * index, value);
       break;
     case ParamKind::AquitardThickness:
       if (IsAquifer(index)) setListValue(Thickness, 2 * index - 1, value);
@@ -167,13 +148,9 @@ void Tnode::SetValue(int kind, int index, double value) {
     case ParamKind::Storativity:
       if (IsAquifer(index)) setListValue(Storativity, index - 1, value);
       break;
-    case ParamKind::VectorX:
-      VX = value;
-      break;
+    case ParamKind::VectorX: VX = value; break;
     case ParamKind::VectorY:
-    case ParamKind::VectorPair:
-      VY = value;
-      break;
+    case ParamKind::VectorPair: VY = value; break;
     case ParamKind::FixedHead:
       if (auto* r = record(index)) {
         if (value < ReleaseFixedHead) {
@@ -184,15 +161,9 @@ void Tnode::SetValue(int kind, int index, double value) {
         }
       }
       break;
-    case ParamKind::CoordX:
-      X = value;
-      break;
-    case ParamKind::CoordY:
-      Y = value;
-      break;
-    case ParamKind::Mark:
-      SetMarked(value < 0.0);
-      break;
+    case ParamKind::CoordX: X = value; break;
+    case ParamKind::CoordY: Y = value; break;
+    case ParamKind::Mark: SetMarked(value < 0.0); break;
     default:  // read-only kinds 14, 15; 8; top system 18 .. 30; unknown kinds
       break;
   }

@@ -57,23 +57,23 @@ public:
   Tnode& operator=(const Tnode&) = delete;
 
   // --- fields, in the declared order of the data model -----------------------------------
-  std::uint32_t Flags = 0;  ///< NodeFlag bits: boundary, marked, balance node
-  int FrontLink = 0;        ///< scratch integer of the network generators
-  std::vector<TLayerRecord> Layers;       ///< records 0 .. L; index n = aquifer n, 0 = top
-  std::vector<int> ConnectionNumbers;     ///< per neighbour slot (0-based here), set by the calculation
+  std::uint32_t Flags = 0;                      ///< NodeFlag bits: boundary, marked, balance node
+  int FrontLink = 0;                            ///< scratch integer of the network generators
+  std::vector<TLayerRecord> Layers;             ///< records 0 .. L; index n = aquifer n, 0 = top
+  std::vector<int> ConnectionNumbers;           ///< per neighbour slot (0-based here), set by the calculation
   std::bitset<MaxResultSlots + 1> OutputFiles;  ///< bit k (1 .. 128): member of result file k
-  int Number = 0;           ///< 1-based node number = position in the model's node list
-  double X = 0.0;           ///< x coordinate, m
-  double Y = 0.0;           ///< y coordinate, m
-  double VX = 0.0;          ///< x component of the node vector (flow vector; element size in mesh input)
-  double VY = 0.0;          ///< y component of the node vector
-  double NodeArea = 0.0;    ///< area represented by the node, m2 (set by the calculation)
-  int ScreenX = OffSurface; ///< cached map position, pixels; OffSurface = not on the surface
-  int ScreenY = OffSurface; ///< cached map position, pixels
-  std::uint8_t ViewState = 0;    ///< map drawing state: 0 new, 2 outside, 3 placed, 4 drawing, 5 drawn
+  int Number = 0;                               ///< 1-based node number = position in the model's node list
+  double X = 0.0;                               ///< x coordinate, m
+  double Y = 0.0;                               ///< y coordinate, m
+  double VX = 0.0;             ///< x component of the node vector (flow vector; element size in mesh input)
+  double VY = 0.0;             ///< y component of the node vector
+  double NodeArea = 0.0;       ///< area represented by the node, m2 (set by the calculation)
+  int ScreenX = OffSurface;    ///< cached map position, pixels; OffSurface = not on the surface
+  int ScreenY = OffSurface;    ///< cached map position, pixels
+  std::uint8_t ViewState = 0;  ///< map drawing state: 0 new, 2 outside, 3 placed, 4 drawing, 5 drawn
   std::uint8_t SearchState = SearchUnvisited;  ///< scratch TSearchState of the model's flood-fill searches
-  std::uint32_t FixedHeads = 0;  ///< bit n - 1 set: head of aquifer n is prescribed
-  TNodeList Neighbours;          ///< neighbours in counter-clockwise order; refers, never owns
+  std::uint32_t FixedHeads = 0;                ///< bit n - 1 set: head of aquifer n is prescribed
+  TNodeList Neighbours;                        ///< neighbours in counter-clockwise order; refers, never owns
   /// Label value per label set: Labels[k - 1] is set k; an index (from 0) into that set's names,
   /// or -1 for no label. Use LabelIndex / SetLabelIndex for 1-based set numbers.
   std::array<int, NodeLabelCount> Labels{-1, -1, -1, -1, -1};
@@ -114,18 +114,20 @@ public:
   void SetValue(int kind, int index, double value);
 
   // --- flags -------------------------------------------------------------------------------
-  bool IsBoundary() const { return (Flags & NodeFlag::Boundary) != 0; }  ///< on the outer boundary
-  void SetBoundary(bool state) { SetFlag(NodeFlag::Boundary, state); }  ///< sets the boundary flag
-  bool IsMarked() const { return (Flags & NodeFlag::Marked) != 0; }      ///< in the user's selection
-  void SetMarked(bool state) { SetFlag(NodeFlag::Marked, state); }      ///< sets the mark
+  bool IsBoundary() const { return (Flags & NodeFlag::Boundary) != 0; }    ///< on the outer boundary
+  void SetBoundary(bool state) { SetFlag(NodeFlag::Boundary, state); }     ///< sets the boundary flag
+  bool IsMarked() const { return (Flags & NodeFlag::Marked) != 0; }        ///< in the user's selection
+  void SetMarked(bool state) { SetFlag(NodeFlag::Marked, state); }         ///< sets the mark
   bool IsBalanceNode() const { return (Flags & NodeFlag::Balance) != 0; }  ///< water-balance node
-  void SetBalanceNode(bool state) { SetFlag(NodeFlag::Balance, state); }  ///< sets the balance flag
+  void SetBalanceNode(bool state) { SetFlag(NodeFlag::Balance, state); }   ///< sets the balance flag
   /// True when the head of aquifer n (1-based) is prescribed; false for n outside 1 .. 32.
   bool IsFixed(int n) const { return n >= 1 && n <= 32 && (FixedHeads & (1u << (n - 1))) != 0; }
   /// Sets or clears the fixed state of aquifer n (1-based, 1 .. 32; others ignored).
   void SetFixed(int n, bool state);
   /// True when the node belongs to result file slot k (1 .. 128); false outside.
-  bool InOutputFile(int k) const { return k >= 1 && k <= MaxResultSlots && OutputFiles.test(static_cast<std::size_t>(k)); }
+  bool InOutputFile(int k) const {
+    return k >= 1 && k <= MaxResultSlots && OutputFiles.test(static_cast<std::size_t>(k));
+  }
   /// Adds or removes the node from result file slot k (1 .. 128; others ignored).
   void SetOutputFile(int k, bool state) {
     if (k >= 1 && k <= MaxResultSlots) OutputFiles.set(static_cast<std::size_t>(k), state);
@@ -166,7 +168,10 @@ public:
   /// Sizes the connection numbers to the current number of neighbours (values -1).
   void AllocConnectionNumbers() { ConnectionNumbers.assign(static_cast<std::size_t>(Degree()), -1); }
   /// Releases the connection numbers.
-  void FreeConnectionNumbers() { ConnectionNumbers.clear(); ConnectionNumbers.shrink_to_fit(); }
+  void FreeConnectionNumbers() {
+    ConnectionNumbers.clear();
+    ConnectionNumbers.shrink_to_fit();
+  }
 
 private:
   void SetFlag(std::uint32_t bit, bool state) { Flags = state ? (Flags | bit) : (Flags & ~bit); }

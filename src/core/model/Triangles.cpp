@@ -4,17 +4,13 @@ namespace aquarond {
 
 std::vector<TTriangle> NodeTriangles(const Tnode& node) {
   std::vector<TTriangle> triangles;
-  ForEachNodeTriangle(node, [&](const Tnode& a, const Tnode& b, const Tnode& c) {
-    triangles.push_back({&a, &b, &c});
-  });
+  ForEachNodeTriangle(node, [&](const Tnode& a, const Tnode& b, const Tnode& c) { triangles.push_back({&a, &b, &c}); });
   return triangles;
 }
 
 std::vector<TTriangle> NetworkTriangles(const TNodeList& nodes) {
   std::vector<TTriangle> triangles;
-  ForEachTriangle(nodes, [&](const Tnode& a, const Tnode& b, const Tnode& c) {
-    triangles.push_back({&a, &b, &c});
-  });
+  ForEachTriangle(nodes, [&](const Tnode& a, const Tnode& b, const Tnode& c) { triangles.push_back({&a, &b, &c}); });
   return triangles;
 }
 

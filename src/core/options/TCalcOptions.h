@@ -25,8 +25,8 @@ inline constexpr int NoQuantityKind = -1;
 
 /// A quantity code of the batch language ("T1", "MC2", "lb3", "DIR") with the quantity it names.
 struct TQuantityCode {
-  std::string Code;       ///< the word as the batch editor offers it
-  TKindIndex Quantity;    ///< what it addresses; Kind is NoQuantityKind for file and directory words
+  std::string Code;     ///< the word as the batch editor offers it
+  TKindIndex Quantity;  ///< what it addresses; Kind is NoQuantityKind for file and directory words
   bool operator==(const TQuantityCode&) const = default;
 };
 
@@ -38,29 +38,30 @@ class TCalcOptions {
 public:
   /// The command words of the batch language; a word's position is its command index (0 "?" …
   /// 17 "EVAL"). Looked up without regard to case.
-  static constexpr std::array<std::string_view, 18> CommandWords{
-      "?",     "LOAD",  "TIME", "OPEN-H", "DRAW", "RUN",    "PATH",   "SAVE", "HELP",
-      "CLOSE", "CLEAR", "DOS",  "END",    "VELUWE", "EXIT", "OPEN-Q", "OPEN", "EVAL"};
+  static constexpr std::array<std::string_view, 18> CommandWords{"?",    "LOAD",   "TIME", "OPEN-H", "DRAW",  "RUN",
+                                                                 "PATH", "SAVE",   "HELP", "CLOSE",  "CLEAR", "DOS",
+                                                                 "END",  "VELUWE", "EXIT", "OPEN-Q", "OPEN",  "EVAL"};
   /// The command words the batch editor offers, in the order it lists them.
-  static constexpr std::array<std::string_view, 14> EditorCommandWords{
-      "LOAD", "TIME", "OPEN-H", "OPEN-Q", "DRAW", "RUN", "PATH", "EVAL", "SAVE", "HELP", "CLOSE", "CLEAR", "DOS", "END"};
+  static constexpr std::array<std::string_view, 14> EditorCommandWords{"LOAD",  "TIME",  "OPEN-H", "OPEN-Q", "DRAW",
+                                                                       "RUN",   "PATH",  "EVAL",   "SAVE",   "HELP",
+                                                                       "CLOSE", "CLEAR", "DOS",    "END"};
   /// The item words of the command TIME.
-  static constexpr std::array<std::string_view, 8> TimeWords{"DAYS",       "YEARS",   "MINUTES", "STEPS",
-                                                             "FACTOR",     "SETMINUTES", "SETDAYS", "SETYEARS"};
+  static constexpr std::array<std::string_view, 8> TimeWords{"DAYS",   "YEARS",      "MINUTES", "STEPS",
+                                                             "FACTOR", "SETMINUTES", "SETDAYS", "SETYEARS"};
   /// The item words of the command RUN (solver and iteration settings).
   static constexpr std::array<std::string_view, 7> IterationWords{"OMEGA", "RELAX", "ERROR", "M3ERROR",
                                                                   "ITMAX", "ITMIN", "PHREAT"};
   /// The item words of OPEN-H and OPEN-Q that choose the first and last aquifer written.
   static constexpr std::array<std::string_view, 2> LayerWords{"UPPER", "LOWER"};
 
-  bool Steady = true;       ///< true: steady state; false: transient (run the batch text)
-  int Phreatic = 0;         ///< phreatic top aquifer: 1 on, 0 off
-  int ITMIN = 20;           ///< minimum number of iterations
-  int ITMAX = 5000;         ///< maximum number of iterations (settings "MaxIterations")
-  double RELAX = 0.0;       ///< relaxation factor; outside 0.5 … 2 the factor adapts (settings "RelaxFactor")
-  double ERROR = 0.0001;    ///< head criterion, m; also fixes the head format of model files (settings "Error")
-  double M3ERROR = 0.0;     ///< water-balance criterion, m3/d; 0 switches it off (settings "WaterbalanceError")
-  std::string BatchText;    ///< text of the loaded batch file, lines separated by "\n"
+  bool Steady = true;     ///< true: steady state; false: transient (run the batch text)
+  int Phreatic = 0;       ///< phreatic top aquifer: 1 on, 0 off
+  int ITMIN = 20;         ///< minimum number of iterations
+  int ITMAX = 5000;       ///< maximum number of iterations (settings "MaxIterations")
+  double RELAX = 0.0;     ///< relaxation factor; outside 0.5 … 2 the factor adapts (settings "RelaxFactor")
+  double ERROR = 0.0001;  ///< head criterion, m; also fixes the head format of model files (settings "Error")
+  double M3ERROR = 0.0;   ///< water-balance criterion, m3/d; 0 switches it off (settings "WaterbalanceError")
+  std::string BatchText;  ///< text of the loaded batch file, lines separated by "\n"
   /// The quantity codes of the current model for LOAD and SAVE, from "DIR" to "X99".
   std::vector<TQuantityCode> QuantityCodes;
   /// The per-node quantity codes of the current model for EVAL, from "H0" to the last "AF<n>".

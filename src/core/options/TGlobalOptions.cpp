@@ -220,7 +220,8 @@ void TGlobalOptions::LoadFromRegistry(const TSettingsStore& store) {
     reader.ColorIndex("AxisColor", TimeCurveAxisColorIndex);
     reader.LayerColors(TimeCurveLayerColorIndex);
   });
-  ReadGroup(store, FlowlinesGroup, [this](TGroupReader& reader) { reader.LayerColors(FlowLineOptions.ColorIndexLayer); });
+  ReadGroup(store, FlowlinesGroup,
+            [this](TGroupReader& reader) { reader.LayerColors(FlowLineOptions.ColorIndexLayer); });
   ReadGroup(store, SmallFormsGroup, [this](TGroupReader& reader) {
     reader.Integer("Top", SmallFormsTop);
     reader.Integer("Left", SmallFormsLeft);
@@ -232,7 +233,8 @@ void TGlobalOptions::SaveToRegistry(TSettingsStore& store) const {
     writer.String("Measurement", Units == TLengthUnit::Feet ? FeetText : MeterText);
   });
   WriteGroup(store, ColorsGroup, [this](TGroupWriter& writer) {
-    for (int i = 0; i < PaletteSize; ++i) writer.Integer(PaletteName(i), static_cast<int>(Colors[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < PaletteSize; ++i)
+      writer.Integer(PaletteName(i), static_cast<int>(Colors[static_cast<std::size_t>(i)]));
     writer.Integer("MapBackGroundColor", MapBackGroundColorIndex);
     writer.Integer("NegDiscColor", NegDiscColorIndex);
     writer.Integer("GenerateGridColor", GenerateGridColorIndex);
@@ -266,7 +268,8 @@ void TGlobalOptions::SaveToRegistry(TSettingsStore& store) const {
     writer.Integer("AxisColor", TimeCurveAxisColorIndex);
     writer.LayerColors(TimeCurveLayerColorIndex);
   });
-  WriteGroup(store, FlowlinesGroup, [this](TGroupWriter& writer) { writer.LayerColors(FlowLineOptions.ColorIndexLayer); });
+  WriteGroup(store, FlowlinesGroup,
+             [this](TGroupWriter& writer) { writer.LayerColors(FlowLineOptions.ColorIndexLayer); });
   WriteGroup(store, SmallFormsGroup, [this](TGroupWriter& writer) {
     writer.Integer("Top", SmallFormsTop);
     writer.Integer("Left", SmallFormsLeft);

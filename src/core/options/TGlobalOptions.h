@@ -36,22 +36,22 @@ public:
   TGlobalOptions();
 
   TLengthUnit Units = TLengthUnit::Meter;  ///< length unit shown with the quantities
-  TPalette Colors = DefaultPalette;         ///< the 16-colour palette, 0x00BBGGRR each
-  int MapBackGroundColorIndex = 0;          ///< palette index of the map background
-  int NegDiscColorIndex = 8;                ///< palette index of negative discharges
-  int GenerateGridColorIndex = 15;          ///< palette index of the network while it is generated
-  int MarkingGridColorIndex = 10;           ///< palette index of marked parts
+  TPalette Colors = DefaultPalette;        ///< the 16-colour palette, 0x00BBGGRR each
+  int MapBackGroundColorIndex = 0;         ///< palette index of the map background
+  int NegDiscColorIndex = 8;               ///< palette index of negative discharges
+  int GenerateGridColorIndex = 15;         ///< palette index of the network while it is generated
+  int MarkingGridColorIndex = 10;          ///< palette index of marked parts
 
-  TWindowPlacement MainWindow;          ///< main window
-  TWindowPlacement CalculationWindow;   ///< calculation progress window
-  TWindowPlacement CalcOptionsWindow;   ///< calculation-options dialog
+  TWindowPlacement MainWindow;         ///< main window
+  TWindowPlacement CalculationWindow;  ///< calculation progress window
+  TWindowPlacement CalcOptionsWindow;  ///< calculation-options dialog
 
-  TCalcOptions CalcOptions;             ///< the calculation options
-  TPersistentProfile Profile;           ///< profile picture and window
-  TPersistentSection Section;           ///< section picture and window
+  TCalcOptions CalcOptions;    ///< the calculation options
+  TPersistentProfile Profile;  ///< profile picture and window
+  TPersistentSection Section;  ///< section picture and window
 
-  int TimeCurveBackgroundColorIndex = 0;              ///< palette index of the time-curve background
-  int TimeCurveAxisColorIndex = 15;                   ///< palette index of the time-curve axes
+  int TimeCurveBackgroundColorIndex = 0;                  ///< palette index of the time-curve background
+  int TimeCurveAxisColorIndex = 15;                       ///< palette index of the time-curve axes
   std::array<int, 3> TimeCurveLayerColorIndex{0, 10, 2};  ///< palette indices of layers 0, 1, 2
 
   TInterpolateOptions InterpolateOptions;  ///< options of the interpolation (program run only)
@@ -60,12 +60,13 @@ public:
   int SmallFormsLeft = 0;  ///< left edge of the small dialogs, pixels
   int SmallFormsTop = 0;   ///< top edge of the small dialogs, pixels
 
-  std::array<int, 2> ProjectManagerColumnWidths{120, 70};  ///< widths of its first two columns, pixels (program run only)
-  TWindowPlacement ProjectManagerWindow;   ///< project manager window (program run only)
-  TWindowPlacement Viewer3DWindow;         ///< three-dimensional viewer (program run only)
-  TWindowPlacement Viewer3DOptionsWindow;  ///< its options dialog (program run only)
-  int Viewer3DOptionsPage = 0;             ///< last tab shown in that dialog
-  TWindowPlacement DefaultWindow;          ///< a 400 × 345 rectangle centred on the screen
+  std::array<int, 2> ProjectManagerColumnWidths{120,
+                                                70};  ///< widths of its first two columns, pixels (program run only)
+  TWindowPlacement ProjectManagerWindow;              ///< project manager window (program run only)
+  TWindowPlacement Viewer3DWindow;                    ///< three-dimensional viewer (program run only)
+  TWindowPlacement Viewer3DOptionsWindow;             ///< its options dialog (program run only)
+  int Viewer3DOptionsPage = 0;                        ///< last tab shown in that dialog
+  TWindowPlacement DefaultWindow;                     ///< a 400 × 345 rectangle centred on the screen
 
   /// Sets every field to its default. Windows without a fixed place are centred on a screen of
   /// the given size; the steady flag is on exactly when no batch file is registered. The batch

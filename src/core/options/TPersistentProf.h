@@ -12,23 +12,23 @@ class TPersistentProf {
 public:
   virtual ~TPersistentProf() = default;
 
-  bool Shown = false;                ///< the window is open
-  TWindowPlacement Window;           ///< the window's placement, restored when it opens
-  double HorizontalMin = 0.0;        ///< distance axis minimum, m along the line
-  double HorizontalMax = 0.0;        ///< distance axis maximum, m
-  double HorizontalInterval = 0.0;   ///< distance between ticks, m
-  double VerticalMin = 0.0;          ///< value axis minimum (head or level), m
-  double VerticalMax = 0.0;          ///< value axis maximum, m
-  double VerticalInterval = 0.0;     ///< distance between ticks, m
-  bool AutoHorizontal = true;        ///< fit the distance axis to the data
-  bool AutoVertical = true;          ///< fit the value axis to the data
-  bool ValueScale = true;            ///< draw the value axis with ticks and numbers on the left
-  bool DistanceScale = true;         ///< draw the distance axis with ticks and numbers at the bottom
-  bool LayerLabels = true;           ///< write the layer numbers in a column at the right
-  bool HorizontalGrid = false;       ///< dotted lines at the value ticks
-  bool VerticalGrid = false;         ///< dotted lines at the distance ticks
-  int BackgroundColorIndex = 0;      ///< palette index 0..15 of the background
-  int AxisColorIndex = 15;           ///< palette index 0..15 of the axes
+  bool Shown = false;               ///< the window is open
+  TWindowPlacement Window;          ///< the window's placement, restored when it opens
+  double HorizontalMin = 0.0;       ///< distance axis minimum, m along the line
+  double HorizontalMax = 0.0;       ///< distance axis maximum, m
+  double HorizontalInterval = 0.0;  ///< distance between ticks, m
+  double VerticalMin = 0.0;         ///< value axis minimum (head or level), m
+  double VerticalMax = 0.0;         ///< value axis maximum, m
+  double VerticalInterval = 0.0;    ///< distance between ticks, m
+  bool AutoHorizontal = true;       ///< fit the distance axis to the data
+  bool AutoVertical = true;         ///< fit the value axis to the data
+  bool ValueScale = true;           ///< draw the value axis with ticks and numbers on the left
+  bool DistanceScale = true;        ///< draw the distance axis with ticks and numbers at the bottom
+  bool LayerLabels = true;          ///< write the layer numbers in a column at the right
+  bool HorizontalGrid = false;      ///< dotted lines at the value ticks
+  bool VerticalGrid = false;        ///< dotted lines at the distance ticks
+  int BackgroundColorIndex = 0;     ///< palette index 0..15 of the background
+  int AxisColorIndex = 15;          ///< palette index 0..15 of the axes
 
   /// Repairs hand-set scales before a picture is built: for each axis that is not automatic an
   /// interval of 0 becomes (max − min)/50, and the axis turns automatic again when the interval is

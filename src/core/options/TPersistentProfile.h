@@ -18,8 +18,8 @@ public:
   /// A profile window at left 100, top 100, 400 × 200 pixels, every head shown.
   TPersistentProfile();
 
-  std::uint32_t HeadsShown = 0xFFFFFFFFu;           ///< bit h set: head h is drawn
-  std::array<int, 3> HeadColorIndex{15, 10, 3};     ///< palette indices of heads 0, 1, 2
+  std::uint32_t HeadsShown = 0xFFFFFFFFu;        ///< bit h set: head h is drawn
+  std::array<int, 3> HeadColorIndex{15, 10, 3};  ///< palette indices of heads 0, 1, 2
 
   /// True when head (0..31) is drawn.
   bool IsHeadShown(int head) const;

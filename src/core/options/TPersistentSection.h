@@ -14,13 +14,13 @@ public:
   /// A section window at left 120, top 120, 400 × 200 pixels, every aquifer drawn.
   TPersistentSection();
 
-  int UpperAquifer = 1;                  ///< first aquifer drawn, 1-based
-  int LowerAquifer = MaxAquifers;        ///< last aquifer drawn, 1-based, not above the model's count
-  int AquiferColorIndex = 7;             ///< palette index 0..15 of the aquifer bands
-  int AquitardColorIndex = 14;           ///< palette index 0..15 of the aquitard bands
-  int AquiferBrush = 0;                  ///< brush pattern of the aquifers: 0 solid … 7 diagonal cross
-  int AquitardBrush = 0;                 ///< brush pattern of the aquitards: 0 solid … 7 diagonal cross
-  double FlowLineAreaWidth = 1000.0;     ///< half-width of the flowline band, map units
+  int UpperAquifer = 1;               ///< first aquifer drawn, 1-based
+  int LowerAquifer = MaxAquifers;     ///< last aquifer drawn, 1-based, not above the model's count
+  int AquiferColorIndex = 7;          ///< palette index 0..15 of the aquifer bands
+  int AquitardColorIndex = 14;        ///< palette index 0..15 of the aquitard bands
+  int AquiferBrush = 0;               ///< brush pattern of the aquifers: 0 solid … 7 diagonal cross
+  int AquitardBrush = 0;              ///< brush pattern of the aquitards: 0 solid … 7 diagonal cross
+  double FlowLineAreaWidth = 1000.0;  ///< half-width of the flowline band, map units
 
   /// Keeps the aquifer range inside a model of aquiferCount aquifers: an upper aquifer beyond the
   /// count becomes 1, a lower aquifer beyond it becomes the count, and a lower aquifer above the

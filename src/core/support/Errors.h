@@ -34,8 +34,8 @@ public:
   }
 
   const std::string& FileName() const { return fileName_; }  ///< file concerned, may be empty
-  int Line() const { return line_; }                          ///< 1-based line, 0 when unknown
-  const std::string& Reason() const { return what_; }         ///< the message without the place
+  int Line() const { return line_; }                         ///< 1-based line, 0 when unknown
+  const std::string& Reason() const { return what_; }        ///< the message without the place
 
   static std::string Compose(const std::string& what, const std::string& fileName, int line) {
     std::string text = what;

@@ -113,21 +113,15 @@ bool ParseDouble(std::string_view text, double& value) {
   return true;
 }
 
-bool ParseInt(std::string_view text, int& value) {
-  return ParseInteger(text, value);
-}
+bool ParseInt(std::string_view text, int& value) { return ParseInteger(text, value); }
 
-bool ParseInt(std::string_view text, long long& value) {
-  return ParseInteger(text, value);
-}
+bool ParseInt(std::string_view text, long long& value) { return ParseInteger(text, value); }
 
 std::string FormatFixed(double x, int decimals) {
   return ToChars(x, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
 }
 
-std::string FormatFixedWidth(double x, int width, int decimals) {
-  return Pad(FormatFixed(x, decimals), width);
-}
+std::string FormatFixedWidth(double x, int width, int decimals) { return Pad(FormatFixed(x, decimals), width); }
 
 std::string FormatInt(long long value, int width) {
   std::array<char, 24> buffer{};

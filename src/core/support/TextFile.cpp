@@ -88,9 +88,7 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& c) {
   return length;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 /// True when one of count bytes from data is 0x80 or above; eight bytes at a time.
 bool HasHighByte(const char* data, std::size_t count) {
@@ -299,9 +297,7 @@ std::string_view TTextReader::NextWord() {
   return std::string_view(text_).substr(start, pos_ - start);
 }
 
-void TTextReader::ThrowInvalidNumber() const {
-  throw TFileError("Invalid numeric input", fileName_, line_);
-}
+void TTextReader::ThrowInvalidNumber() const { throw TFileError("Invalid numeric input", fileName_, line_); }
 
 int TTextReader::ReadInt() {
   int value = 0;
@@ -345,18 +341,14 @@ std::string TTextReader::ReadChars(std::size_t count) {
   return text_.substr(start, pos_ - start);
 }
 
-bool TTextReader::AtLineEnd() const {
-  return pos_ >= text_.size() || text_[pos_] == '\n';
-}
+bool TTextReader::AtLineEnd() const { return pos_ >= text_.size() || text_[pos_] == '\n'; }
 
 bool TTextReader::SeekLineEnd() {
   while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
   return AtLineEnd();
 }
 
-bool TTextReader::AtEnd() const {
-  return pos_ >= text_.size();
-}
+bool TTextReader::AtEnd() const { return pos_ >= text_.size(); }
 
 bool TTextReader::SeekEnd() {
   while (pos_ < text_.size() && (IsBlank(text_[pos_]) || text_[pos_] == '\n')) {
@@ -372,8 +364,6 @@ void TTextWriter::WriteLine(std::string_view line) {
   ++lineCount_;
 }
 
-void TTextWriter::SaveAtomic(const std::filesystem::path& path) const {
-  SaveBytesAtomic(path, bytes_);
-}
+void TTextWriter::SaveAtomic(const std::filesystem::path& path) const { SaveBytesAtomic(path, bytes_); }
 
 }  // namespace aquarond

@@ -31,7 +31,7 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 /// TFileError naming the file and the line: "Invalid numeric input" where a number was expected
 /// and something else stands, "End of file not expected" when the file ends before a number.
 class TTextReader {
- public:
+public:
   /// Reads the file at path; throws the TFileError of the system's failure (FileErrorOf: "File
   /// not found" when it does not exist, "File access denied" when it cannot be read or is a
   /// folder, ...). The file's name in messages is path as given.
@@ -66,7 +66,7 @@ class TTextReader {
   /// The file's name as used in messages.
   const std::string& FileName() const { return fileName_; }
 
- private:
+private:
   TTextReader() = default;
   /// Takes the file's bytes as the text: line ends to '\n', Windows-1252 to UTF-8.
   void Load(std::string bytes);
@@ -83,7 +83,7 @@ class TTextReader {
 /// Collects the lines of a text file in memory and saves them as Windows-1252 with CR LF after
 /// every line.
 class TTextWriter {
- public:
+public:
   /// Appends one line (UTF-8, without a line end).
   void WriteLine(std::string_view line);
   /// Number of lines written so far.
@@ -93,7 +93,7 @@ class TTextWriter {
   /// Saves Text() to path with SaveBytesAtomic.
   void SaveAtomic(const std::filesystem::path& path) const;
 
- private:
+private:
   std::string bytes_;
   std::size_t lineCount_ = 0;
 };

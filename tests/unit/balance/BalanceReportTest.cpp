@@ -11,7 +11,8 @@ TEST(BalanceReport, DecimalsFollowTheSizeOfTheFlows) {
     double size;
     int decimals;
   };
-  for (const Row& row : {Row{0.0, 3}, Row{100.0, 3}, Row{100.001, 2}, Row{1e4, 2}, Row{10000.5, 1}, Row{1e6, 1}, Row{1.0000001e6, 0}}) {
+  for (const Row& row :
+       {Row{0.0, 3}, Row{100.0, 3}, Row{100.001, 2}, Row{1e4, 2}, Row{10000.5, 1}, Row{1e6, 1}, Row{1.0000001e6, 0}}) {
     SCOPED_TRACE(row.size);
     EXPECT_EQ(BalanceDecimals(row.size), row.decimals);
   }

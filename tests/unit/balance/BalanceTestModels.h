@@ -10,7 +10,9 @@
 namespace aquarond::test {
 
 /// Sets (kind, index) of node number node.
-inline void Set(TModel& model, int node, int kind, int index, double value) { model.SetValue(*model.Node(node), index, value, kind); }
+inline void Set(TModel& model, int node, int kind, int index, double value) {
+  model.SetValue(*model.Node(node), index, value, kind);
+}
 
 /// A 6 x 5 rectangle (spacing 20 m by 25 m) with two aquifers, anisotropy, every top system
 /// (precipitation, two drains, two rivers, evaporation, wadi; the systems switch somewhere in
@@ -28,8 +30,10 @@ inline void BusyModel(TModel& model, bool riverOnAquifer2) {
     const int j = node->Number;
     const double x = node->X, y = node->Y;
     node->Layers[0].H = 1.0 + 0.001 * y;
-    node->Layers[1] = {1.0 + 0.01 * x - 0.004 * y + 0.1 * (j % 3), 40.0 + (j % 4) * 10.0, j % 7 == 0 ? 0.0 : 300.0, j % 9 == 4 ? 50.0 : 0.0};
-    node->Layers[2] = {0.5 + 0.006 * x + 0.2 * (j % 2), 600.0 - 5.0 * j, j % 8 == 0 ? -150.0 : 150.0, j == 17 ? 800.0 : 0.0};
+    node->Layers[1] = {1.0 + 0.01 * x - 0.004 * y + 0.1 * (j % 3), 40.0 + (j % 4) * 10.0, j % 7 == 0 ? 0.0 : 300.0,
+                       j % 9 == 4 ? 50.0 : 0.0};
+    node->Layers[2] = {0.5 + 0.006 * x + 0.2 * (j % 2), 600.0 - 5.0 * j, j % 8 == 0 ? -150.0 : 150.0,
+                       j == 17 ? 800.0 : 0.0};
     node->SetValue(ParamKind::AnisoDirection, 1, 10.0 * j);
     node->SetValue(ParamKind::AnisoFactor, 1, j % 5 == 0 ? 0.0 : 30.0 + j);
     node->SetValue(ParamKind::AnisoDirection, 2, 45.0);

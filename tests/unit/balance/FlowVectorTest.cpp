@@ -19,8 +19,8 @@ constexpr double Tolerance = 1e-12;
 /// An interior node 1 at (0, 0) with five neighbours at irregular places, the ring being the
 /// boundary; heads h = a x + b y + c in aquifer 1.
 void IrregularStar(TModel& model, double a, double b) {
-  const std::vector<TPoint> points{{0.0, 0.0, false}, {7.0, -1.0, true}, {4.0, 6.0, true}, {-3.0, 5.0, true},
-                                   {-6.0, -2.0, true}, {1.0, -8.0, true}};
+  const std::vector<TPoint> points{{0.0, 0.0, false}, {7.0, -1.0, true},  {4.0, 6.0, true},
+                                   {-3.0, 5.0, true}, {-6.0, -2.0, true}, {1.0, -8.0, true}};
   std::vector<std::pair<int, int>> edges;
   for (int k = 2; k <= 6; ++k) {
     edges.push_back({1, k});
@@ -128,7 +128,8 @@ TEST(FlowVector, TriangleWhoseOuterEdgeIsParallelToAnAxis) {
   // the triangle's own gradient is taken.
   constexpr double a = -0.004, b = 0.001, t = 25.0;
   TModel model;
-  ASSERT_TRUE(BuildNetwork(model, {{0.0, 0.0, true}, {5.0, 2.0, true}, {-1.0, 2.0, true}}, {{1, 2}, {2, 3}, {3, 1}}, 1).empty());
+  ASSERT_TRUE(BuildNetwork(model, {{0.0, 0.0, true}, {5.0, 2.0, true}, {-1.0, 2.0, true}}, {{1, 2}, {2, 3}, {3, 1}}, 1)
+                  .empty());
   SetAquifer(model, 1, t, 0.0);
   for (Tnode* node : model.Nodes) node->Layers[1].H = a * node->X + b * node->Y;
   Tnode& corner = *model.Node(1);
@@ -159,7 +160,8 @@ TEST(FlowVector, LargestVectorOfTheDrawnNodes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TModel model;
-    ASSERT_TRUE(BuildNetwork(model, {{0, 0, true}, {1, 0, true}, {0, 1, true}, {5, 0, true}, {6, 0, true}, {5, 1, true}},
+    ASSERT_TRUE(BuildNetwork(model,
+                             {{0, 0, true}, {1, 0, true}, {0, 1, true}, {5, 0, true}, {6, 0, true}, {5, 1, true}},
                              {{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}}, 1)
                     .empty());
     SetAquifer(model, 1, 10.0, 0.0);
@@ -180,10 +182,10 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
   // One node of two aquifers (or one): H0 = 1, h1 = 2, h2 = 1.5 (m).
   struct Row {
     const char* name;
-    double c1, c2;                          // d
-    std::function<void(TModel&)> systems;   // top systems at node 1
+    double c1, c2;                         // d
+    std::function<void(TModel&)> systems;  // top systems at node 1
     int aquifer;
-    TVerticalFlux expected;                 // m/d
+    TVerticalFlux expected;  // m/d
     int aquifers = 2;
   };
   const auto drain = [](double level, double c) {
@@ -220,12 +222,15 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
       {"one metre above H0 under 100 d", 100.0, 0.0, [](TModel&) {}, 1, {0.01, 0.0}},
       {"negative resistances act with their magnitude", -100.0, -50.0, [](TModel&) {}, 1, {0.01, -0.01}},
       {"bottom of aquifer 1 is the top of aquifer 2", 0.0, 50.0, [](TModel&) {}, 2, {-0.01, 0.0}},
-      {"precipitation", 0.0, 0.0,
+      {"precipitation",
+       0.0,
+       0.0,
        [](TModel& m) {
          m.TopSystem.CreatePrecipitation(3);
          Set(m, 1, ParamKind::Precipitation, 0, 0.002);
        },
-       1, {-0.002, 0.0}},
+       1,
+       {-0.002, 0.0}},
       {"drain below the head", 0.0, 0.0, drain(1.0, 25.0), 1, {0.04, 0.0}},
       {"drain above the head", 0.0, 0.0, drain(3.0, 25.0), 1, {0.0, 0.0}},
       {"drain resistance acts with its magnitude", 0.0, 0.0, drain(1.0, -25.0), 1, {0.04, 0.0}},
@@ -241,14 +246,17 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
       {"VELUWE: no river at the top of aquifer 2", 0.0, 0.0, rivers(true, 1.0), 2, {0.0, 0.0}},
       // With a single aquifer VELUWE has no aquifer 2 to put river 2 on.
       {"VELUWE, one aquifer: river 2 by the head of aquifer 1", 0.0, 0.0, rivers(true, 1.0), 1, {-0.01 + 0.05, 0.0}, 1},
-      {"evaporation half way", 0.0, 0.0,
+      {"evaporation half way",
+       0.0,
+       0.0,
        [](TModel& m) {
          m.TopSystem.CreateEvaporation(3);
          Set(m, 1, ParamKind::EvaporationL, 1, 1.5);
          Set(m, 1, ParamKind::EvaporationH, 1, 2.5);
          Set(m, 1, ParamKind::EvaporationM, 1, 0.004);
        },
-       1, {0.002, 0.0}},
+       1,
+       {0.002, 0.0}},
       // Wadi level 3 lowered by 2.2 - 2: (2 - 2.8) / 40.
       {"wadi above a head below its bed", 0.0, 0.0, wadi(40.0), 1, {-0.02, 0.0}},
       {"wadi resistance acts with its magnitude", 0.0, 0.0, wadi(-40.0), 1, {-0.02, 0.0}},
@@ -258,7 +266,8 @@ TEST(VerticalFlux, LeakageAndTopSystemsPerUnitArea) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TModel model;
-    ASSERT_TRUE(BuildNetwork(model, {{0, 0, true}, {3, 0, true}, {0, 2, true}}, {{1, 2}, {2, 3}, {3, 1}}, row.aquifers).empty());
+    ASSERT_TRUE(BuildNetwork(model, {{0, 0, true}, {3, 0, true}, {0, 2, true}}, {{1, 2}, {2, 3}, {3, 1}}, row.aquifers)
+                    .empty());
     Tnode& node = *model.Node(1);
     node.Layers[0].H = 1.0;
     node.Layers[1] = {2.0, 0.0, row.c1, 0.0};
@@ -286,8 +295,10 @@ TEST(VerticalFlux, TimesTheAreaIsTheVerticalPartOfTheNodeBalance) {
       const double area = balance.TotalArea();
       const TVerticalFlux first = VerticalFlux(model, *node, 1);
       const TVerticalFlux second = VerticalFlux(model, *node, 2);
-      EXPECT_NEAR(first.Top * area,
-                  balance.Aquifer(1).Leakage.Net + balance.TopSystems().Total.Net + balance.TopSystems().River2OnAquifer2.Net, 1e-11);
+      EXPECT_NEAR(
+          first.Top * area,
+          balance.Aquifer(1).Leakage.Net + balance.TopSystems().Total.Net + balance.TopSystems().River2OnAquifer2.Net,
+          1e-11);
       EXPECT_NEAR(first.Bottom * area, balance.Aquifer(2).Leakage.Net, 1e-11);
       EXPECT_NEAR(second.Top * area, balance.Aquifer(2).Leakage.Net, 1e-11);
       EXPECT_EQ(second.Bottom, 0.0);

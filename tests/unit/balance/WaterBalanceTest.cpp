@@ -168,12 +168,25 @@ TEST(WaterBalance, EachTopSystemInItsOwnTerm) {
     top.CreateEvaporation(3);
     top.CreateWadiRecharge(3);
     namespace K = ParamKind;
-    for (auto [kind, index, value] : {std::tuple{K::Precipitation, 0, 0.002}, {K::DrainLevel, 1, 1.0}, {K::DrainResistance, 1, 50.0},
-                                      {K::DrainLevel, 2, 3.0}, {K::DrainResistance, 2, 50.0}, {K::DrainLevel, 3, 1.5},
-                                      {K::DrainResistance, 3, -25.0}, {K::RiverLevel, 1, 2.5}, {K::RiverResistance, 1, 10.0},
-                                      {K::RiverInfiltration, 1, 20.0}, {K::RiverLevel, 2, 1.0}, {K::RiverResistance, 2, 10.0},
-                                      {K::RiverInfiltration, 2, 40.0}, {K::EvaporationL, 1, 1.5}, {K::EvaporationH, 1, 2.5},
-                                      {K::EvaporationM, 1, 0.004}, {K::WadiL, 1, 2.2}, {K::WadiH, 1, 3.0}, {K::WadiC, 1, 40.0}})
+    for (auto [kind, index, value] : {std::tuple{K::Precipitation, 0, 0.002},
+                                      {K::DrainLevel, 1, 1.0},
+                                      {K::DrainResistance, 1, 50.0},
+                                      {K::DrainLevel, 2, 3.0},
+                                      {K::DrainResistance, 2, 50.0},
+                                      {K::DrainLevel, 3, 1.5},
+                                      {K::DrainResistance, 3, -25.0},
+                                      {K::RiverLevel, 1, 2.5},
+                                      {K::RiverResistance, 1, 10.0},
+                                      {K::RiverInfiltration, 1, 20.0},
+                                      {K::RiverLevel, 2, 1.0},
+                                      {K::RiverResistance, 2, 10.0},
+                                      {K::RiverInfiltration, 2, 40.0},
+                                      {K::EvaporationL, 1, 1.5},
+                                      {K::EvaporationH, 1, 2.5},
+                                      {K::EvaporationM, 1, 0.004},
+                                      {K::WadiL, 1, 2.2},
+                                      {K::WadiH, 1, 3.0},
+                                      {K::WadiC, 1, 40.0}})
       Set(model, 1, kind, index, value);
     SelectBalanceNodes(model, TBalanceNodeSet::Node, 1);
     TWaterBalance balance;
@@ -207,11 +220,11 @@ TEST(WaterBalance, EachTopSystemInItsOwnTerm) {
 
     // The flux-file record of the same balance.
     const TWaterBalance::TRecord record = balance.Record();
-    EXPECT_NEAR(record[0][0], -0.002, eps);         // Prec-Tot
-    EXPECT_NEAR(record[0][5], 0.02, eps);           // Drain3Out
-    EXPECT_NEAR(record[0][9], option ? 0.0 : 0.1, eps);  // River2-Tot
-    EXPECT_NEAR(record[0][12], 0.002, eps);         // Evapo-Out
-    EXPECT_NEAR(record[1][0], topOut - topIn, eps);  // TopSystem of aquifer 1
+    EXPECT_NEAR(record[0][0], -0.002, eps);                 // Prec-Tot
+    EXPECT_NEAR(record[0][5], 0.02, eps);                   // Drain3Out
+    EXPECT_NEAR(record[0][9], option ? 0.0 : 0.1, eps);     // River2-Tot
+    EXPECT_NEAR(record[0][12], 0.002, eps);                 // Evapo-Out
+    EXPECT_NEAR(record[1][0], topOut - topIn, eps);         // TopSystem of aquifer 1
     EXPECT_NEAR(record[2][2], option ? 0.0125 : 0.0, eps);  // TopSys-In of aquifer 2
     // Error, Total-Out and Total-In leave the top systems out: here the boundary balances them.
     EXPECT_NEAR(record[1][18], -(topOut - topIn), eps);
@@ -244,7 +257,10 @@ TEST(WaterBalance, NodeSetsAndStopping) {
   EXPECT_FALSE(balance.Compute(model, [&asked] { return ++asked == 2; }));
   EXPECT_EQ(asked, 2);
   asked = 0;
-  EXPECT_TRUE(balance.Compute(model, [&asked] { ++asked; return false; }));
+  EXPECT_TRUE(balance.Compute(model, [&asked] {
+    ++asked;
+    return false;
+  }));
   EXPECT_EQ(asked, 2);
 }
 

@@ -151,12 +151,12 @@ TEST(AssembleEquations, AnisotropyActsAlongItsDirection) {
     double kxx, kyy;   // expected, m2/d
   };
   const Row rows[] = {
-      {0.0, 100.0, 10.0, 10.0},   // a factor of 100 % is isotropic
-      {0.0, 50.0, 5.0, 10.0},     // direction 0: full kD along y, half across
-      {90.0, 50.0, 10.0, 5.0},    // direction 90: full kD along x
-      {0.0, -50.0, 5.0, 10.0},    // the factor's absolute value
-      {0.0, 0.0, 0.1, 10.0},      // a stored 0 counts as 1 %
-      {0.0, 0.05, 10.0, 10.0},    // a ratio below 0.001 counts as isotropic
+      {0.0, 100.0, 10.0, 10.0},  // a factor of 100 % is isotropic
+      {0.0, 50.0, 5.0, 10.0},    // direction 0: full kD along y, half across
+      {90.0, 50.0, 10.0, 5.0},   // direction 90: full kD along x
+      {0.0, -50.0, 5.0, 10.0},   // the factor's absolute value
+      {0.0, 0.0, 0.1, 10.0},     // a stored 0 counts as 1 %
+      {0.0, 0.05, 10.0, 10.0},   // a ratio below 0.001 counts as isotropic
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.direction << " deg " << row.factor << " %");

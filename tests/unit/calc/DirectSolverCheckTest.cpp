@@ -50,7 +50,8 @@ TEST(DirectSolverCheck, IterationAgreesWithSparseLu) {
   for (int a = 1; a <= 2; ++a)
     for (const Tnode* node : model.Nodes) {
       SCOPED_TRACE(testing::Message() << "aquifer " << a << " node " << node->Number);
-      const double difference = node->Layers[static_cast<std::size_t>(a)].H - direct[engine.Equations().DiagIndex(a, node->Number)];
+      const double difference =
+          node->Layers[static_cast<std::size_t>(a)].H - direct[engine.Equations().DiagIndex(a, node->Number)];
       largest = std::max(largest, std::fabs(difference));
       EXPECT_NEAR(difference, 0.0, 100.0 * error);
     }

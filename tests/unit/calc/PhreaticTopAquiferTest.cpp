@@ -49,7 +49,8 @@ TEST(PhreaticTopAquifer, EnablingNeedsAPhreaticNodeAndNoEmptyOne) {
   const Row rows[] = {
       {"a phreatic model", [](TModel&) {}, true},
       {"no thickness data", [](TModel& m) { m.DropThickness(); }, false},
-      {"a node without aquitard and thickness", [](TModel& m) { m.Node(2)->SetValue(ParamKind::AquiferThickness, 1, 0.0); }, false},
+      {"a node without aquitard and thickness",
+       [](TModel& m) { m.Node(2)->SetValue(ParamKind::AquiferThickness, 1, 0.0); }, false},
       {"every node under an aquitard", [](TModel& m) { SetAquifer(m, 1, 80.0, 20.0); }, false},
       {"phreatic nodes without kD", [](TModel& m) { SetAquifer(m, 1, 0.0, 0.0); }, false},
   };
@@ -80,10 +81,8 @@ TEST(PhreaticTopAquifer, RequestRoundsItsValue) {
     const char* line;
   };
   const Row rows[] = {
-      {1.0, 1, "\tPhreatic top aquifer is enabled"},
-      {2.5, 2, "\tPhreatic top aquifer is enabled"},   // halves to even
-      {3.5, 4, "\tPhreatic top aquifer is enabled"},
-      {0.5, 0, "\tPhreatic top aquifer is disabled"},  // rounds to 0
+      {1.0, 1, "\tPhreatic top aquifer is enabled"},   {2.5, 2, "\tPhreatic top aquifer is enabled"},  // halves to even
+      {3.5, 4, "\tPhreatic top aquifer is enabled"},   {0.5, 0, "\tPhreatic top aquifer is disabled"},  // rounds to 0
       {-2.0, 0, "\tPhreatic top aquifer is disabled"},
   };
   for (const Row& row : rows) {

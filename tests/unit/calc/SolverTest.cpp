@@ -83,13 +83,13 @@ TEST(Solver, RelaxSelectsAFixedOrTheAdaptiveFactor) {
     bool adaptive;          // re-estimated at iteration 14
   };
   const Row rows[] = {
-      {1.0, false, 1.0, 1.0, false},      // Gauss-Seidel
-      {1.5, false, 1.5, 1.5, false},      // a fixed factor from the first iteration on
-      {0.5, false, 0.5, 0.5, false},      // the lowest fixed factor
-      {2.0, false, 1.0, 1.375, true},     // 2 and above: adaptive
-      {0.4, false, 1.0, 1.375, true},     // below 0.5: adaptive
-      {0.0, false, 1.0, 1.375, true},     // the default
-      {0.0, true, 1.0, 1.3, true},        // a time step starts lower
+      {1.0, false, 1.0, 1.0, false},   // Gauss-Seidel
+      {1.5, false, 1.5, 1.5, false},   // a fixed factor from the first iteration on
+      {0.5, false, 0.5, 0.5, false},   // the lowest fixed factor
+      {2.0, false, 1.0, 1.375, true},  // 2 and above: adaptive
+      {0.4, false, 1.0, 1.375, true},  // below 0.5: adaptive
+      {0.0, false, 1.0, 1.375, true},  // the default
+      {0.0, true, 1.0, 1.3, true},     // a time step starts lower
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "RELAX " << row.relax << (row.transient ? " transient" : " steady"));
@@ -293,7 +293,8 @@ TEST(Solver, NodeEquationTerms) {
   const double startFlux = 3.0 * 1.0 + lateral(2.0, 3.0);
   const double e0 = a * 5.0 + b * (0.5 * 0.9 + 0.5 * 0.5) - 0.3 + ct * 0.0 + p;  // H0 times a only
   EXPECT_DOUBLE_EQ(e.F, (3.0 + aTotal + b) * theta + s);
-  EXPECT_DOUBLE_EQ(e.E, 1.0 * (s - (1 - theta) * (aTotal + b)) + e0 - (1 - theta) * startFlux - theta * lateral(2.2, 3.1));
+  EXPECT_DOUBLE_EQ(e.E,
+                   1.0 * (s - (1 - theta) * (aTotal + b)) + e0 - (1 - theta) * startFlux - theta * lateral(2.2, 3.1));
 
   // Fully implicit above 0.99999: the level below is the current head.
   solver.UseTransientEquations(dt, 0.999995);

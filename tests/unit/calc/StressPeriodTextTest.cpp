@@ -51,8 +51,8 @@ TEST(StressPeriodText, TimeTextPicksItsUnit) {
       {0.0, "0.00 seconds "},
       {-0.5, "-720.0 minutes "},
       {-3.0, "-3.0 days   "},
-      {12345.67 * 365.24, "12346.0 years   "},      // five significant digits
-      {99999.5 * 365.24, "1.0000E+05 years   "},   // rounding gives six digits before the point
+      {12345.67 * 365.24, "12346.0 years   "},    // five significant digits
+      {99999.5 * 365.24, "1.0000E+05 years   "},  // rounding gives six digits before the point
       {273792.6 * 365.24, "2.7379E+05 years   "},
   };
   for (const Row& row : rows) {
@@ -76,8 +76,8 @@ TEST(StressPeriodText, HeaderAndStepLinesKeepTheirColumns) {
   EXPECT_EQ(PeriodHeaderLine("ft", false), "\tCurrentTime       Iterations     MaxHeadChange (ft)");
 
   const std::string line = StepLine("2.5 days   ", 12, 0.0001234567, 0.05, 17, 2, true);
-  EXPECT_EQ(line, "\t2.5 days   " + std::string(15, ' ') + "12" + std::string(13, ' ') + "0.0001235" + std::string(13, ' ') +
-                      "0.05" + std::string(18, ' ') + "17" + std::string(20, ' ') + "2");
+  EXPECT_EQ(line, "\t2.5 days   " + std::string(15, ' ') + "12" + std::string(13, ' ') + "0.0001235" +
+                      std::string(13, ' ') + "0.05" + std::string(18, ' ') + "17" + std::string(20, ' ') + "2");
   EXPECT_TRUE(endsAt(line, "12", 28));
   EXPECT_TRUE(endsAt(line, "0.0001235", 50));
   EXPECT_TRUE(endsAt(line, "0.05", 67));

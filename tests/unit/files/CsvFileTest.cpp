@@ -23,7 +23,7 @@ void BuildModel(TModel& model, int layerCount, int labelSets) {
 }
 
 class CsvFileTest : public ::testing::Test {
- protected:
+protected:
   fs::path Write(const std::string& name, const std::string& bytes) const {
     const fs::path file = dir / name;
     test::WriteBytes(file, bytes);

@@ -38,9 +38,8 @@ TEST(FileInOut, SaveChangesQueryAsksForExactlyTheModifiedFiles) {
   EXPECT_FALSE(r.ProjectFile().Modified);
 
   Tnode& node = *p.Model.Node(2);
-  const std::vector<std::pair<int, int>> changes = {{ParamKind::Transmissivity, 1},
-                                                    {ParamKind::Storativity, 1},
-                                                    {ParamKind::DrainLevel, 2}};
+  const std::vector<std::pair<int, int>> changes = {
+      {ParamKind::Transmissivity, 1}, {ParamKind::Storativity, 1}, {ParamKind::DrainLevel, 2}};
   for (const auto& [kind, index] : changes) {
     p.Model.SetValue(node, index, 4.25, kind);
     p.Model.MarkModified(kind, index);
@@ -310,8 +309,8 @@ TEST(FileInOut, OpenByExtension) {
     ASSERT_EQ(p.Prompt.Log.size(), 1u);
     EXPECT_EQ(p.Prompt.Log[0].rfind("error: End of file not expected in file " + p.Path("broken.fem"), 0), 0u);
     EXPECT_FALSE(p.Io.OpenByExtension(p.Path("notes.txt")));
-    EXPECT_EQ(p.Prompt.Log.back(), "error: Invalid model file : " + p.Path("notes.txt") +
-                                       "\nStart with .FPR or .FEM file");
+    EXPECT_EQ(p.Prompt.Log.back(),
+              "error: Invalid model file : " + p.Path("notes.txt") + "\nStart with .FPR or .FEM file");
   }
 }
 

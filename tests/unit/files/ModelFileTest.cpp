@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr double HeadError = 0.0001;  // the default head criterion
 
-std::string Fixture(const std::string& name) {
-  return test::ReadBytes(test::FixturePath("modelfile/" + name));
-}
+std::string Fixture(const std::string& name) { return test::ReadBytes(test::FixturePath("modelfile/" + name)); }
 
 std::vector<int> NeighbourNumbers(const Tnode& node) {
   std::vector<int> numbers;
@@ -51,7 +49,7 @@ void ReadBytesInto(TModel& model, TBestanden& registry, const std::string& bytes
 }
 
 class ModelFileTest : public ::testing::Test {
- protected:
+protected:
   ModelFileTest() { model.SetRegistryLink(&registry); }
   TBestanden registry;
   TModel model;

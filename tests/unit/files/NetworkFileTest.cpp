@@ -122,19 +122,23 @@ TEST(NetworkFile, DamagedFilesAreRefusedWithThePlaceAndLeaveAnEmptyModel) {
   };
   const std::vector<Case> cases{
       {"generator input only", replaced("4 3 1 0 4", "4 2 1 0 4"), "Incomplete FEN-file in file bad.fen, line 17"},
-      {"too many nodes", replaced("9 8\r\n", "2501 8\r\n"),
-       "Model with 2501 nodes is not supported by this version"},
+      {"too many nodes", replaced("9 8\r\n", "2501 8\r\n"), "Model with 2501 nodes is not supported by this version"},
       {"negative count", replaced("9 8\r\n", "-1 8\r\n"), "Negative node count -1 in file bad.fen, line 27"},
       {"node number", replaced("   3         20.000", "  12         20.000"),
        "Node number 12 outside 1..9 in file bad.fen, line 29"},
-      {"neighbour number", replaced("-2    2    6", "-2    2   10"), "Neighbour 10 outside 1..9 in file bad.fen, line 29"},
+      {"neighbour number", replaced("-2    2    6", "-2    2   10"),
+       "Neighbour 10 outside 1..9 in file bad.fen, line 29"},
       {"neighbour zero", replaced("-2    2    6", "-2    0    6"), "Neighbour 0 outside 1..9 in file bad.fen, line 29"},
       {"itself", replaced("-2    2    6", "-2    2    3"), "Node 3 lists itself as neighbour in file bad.fen, line 29"},
       {"twice", replaced("-2    2    6", "-2    2    2"), "Node 3 lists neighbour 2 twice in file bad.fen, line 29"},
-      {"21 neighbours", replaced("-2    2    6", "-21    2    6"), "Node 3 has 21 neighbours (at most 20) in file bad.fen, line 29"},
-      {"letter", replaced("   4          0.000", "   4          x.000"), "Invalid numeric input in file bad.fen, line 30"},
-      {"cut short", original.substr(0, original.find("   8         10.000")), "End of file not expected in file bad.fen, line 33"},
-      {"short header", "Aqua-Rond  Finite  Element  Network\r\n \r\n", "End of file not expected in file bad.fen, line 2"},
+      {"21 neighbours", replaced("-2    2    6", "-21    2    6"),
+       "Node 3 has 21 neighbours (at most 20) in file bad.fen, line 29"},
+      {"letter", replaced("   4          0.000", "   4          x.000"),
+       "Invalid numeric input in file bad.fen, line 30"},
+      {"cut short", original.substr(0, original.find("   8         10.000")),
+       "End of file not expected in file bad.fen, line 33"},
+      {"short header", "Aqua-Rond  Finite  Element  Network\r\n \r\n",
+       "End of file not expected in file bad.fen, line 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,13 +158,14 @@ TEST(NetworkFile, DamagedFilesAreRefusedWithThePlaceAndLeaveAnEmptyModel) {
 
 TEST(NetworkFile, EmptyGeneratorSectionSkipsOneLineAndUnlabelledNetworksHaveNoLabelSet) {
   TModel model;
-  const std::string text =
-      std::string(NetworkHeaderStart) + "\r\n" + [] {
-        std::string lines;
-        for (int i = 0; i < 14; ++i) lines += " \r\n";
-        return lines;
-      }() + "4 3 0 0 0\r\n0 320 0\r\n3 1\r\n 1 0\r\n 1 0\r\n        11111      11111\r\n"
-            "   1 0 0 -2 2 3\r\n   2 1 0 -2 1 3\r\n   3 0 1 -2 1 2\r\n";
+  const std::string text = std::string(NetworkHeaderStart) + "\r\n" +
+                           [] {
+                             std::string lines;
+                             for (int i = 0; i < 14; ++i) lines += " \r\n";
+                             return lines;
+                           }() +
+                           "4 3 0 0 0\r\n0 320 0\r\n3 1\r\n 1 0\r\n 1 0\r\n        11111      11111\r\n"
+                           "   1 0 0 -2 2 3\r\n   2 1 0 -2 1 3\r\n   3 0 1 -2 1 2\r\n";
   TTextReader reader = TTextReader::FromBytes(text, "tri.fen");
   ReadNetworkFile(model, reader, 1);
   EXPECT_EQ(model.NodeCount(), 3);
@@ -179,8 +184,8 @@ TEST(NetworkFile, CheckNetworkFileAnswersTheGeneratorMode) {
     int requested;
     std::optional<int> answer;
   };
-  const std::vector<Case> cases{{"grid.fen", 3, 4}, {"grid.fen", 5, 5}, {"model.fem", 3, std::nullopt},
-                                {"missing.fen", 3, std::nullopt}};
+  const std::vector<Case> cases{
+      {"grid.fen", 3, 4}, {"grid.fen", 5, 5}, {"model.fem", 3, std::nullopt}, {"missing.fen", 3, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " " + std::to_string(c.requested));
     EXPECT_EQ(CheckNetworkFile(dir / c.file, c.requested), c.answer);

@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* Identity = "1660012345";
 constexpr const char* IdentityLine = "Aqua-Rond parameter file  ID=1660012345\r\n";
 
-std::string Fixture(const std::string& name) {
-  return test::ReadBytes(test::FixturePath("parameterfiles/" + name));
-}
+std::string Fixture(const std::string& name) { return test::ReadBytes(test::FixturePath("parameterfiles/" + name)); }
 
 std::string Question(const fs::path& file) {
   return "ask: File " + file.string() + " may be incompatible.\nContinue ?";
@@ -64,7 +62,7 @@ std::string AllParameterTexts(const TModel& model) {
 /// The four-node rectangle (0, 0) (100, 0) (0, 50) (100, 50) with two aquifers that the fixtures
 /// were written for.
 class ParameterFilesTest : public ::testing::Test {
- protected:
+protected:
   ParameterFilesTest() {
     test::BuildRectangle(model, 2, 2, 100.0, 50.0, 2);
     model.AddLabelSet();

@@ -26,11 +26,11 @@ using test::TProjectCopy;
 
 /// The current folder, put back when the object goes.
 class TCurrentDir {
- public:
+public:
   explicit TCurrentDir(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
   ~TCurrentDir() { fs::current_path(old_); }
 
- private:
+private:
   fs::path old_;
 };
 
@@ -126,7 +126,8 @@ TEST(ProjectFile, WindowsPathsWrongCaseMissingAndIncompatibleFiles) {
 
     p.Prompt.Log.clear();
     WriteProjectFile(p.Registry, p.Path("windows.fpr"), p.Prompt);
-    std::string expected = "Base-model=square.fem\r\nThickness=" + p.Dir.Path().generic_string() + "/sub/Square.thi\r\n";
+    std::string expected =
+        "Base-model=square.fem\r\nThickness=" + p.Dir.Path().generic_string() + "/sub/Square.thi\r\n";
     if (answer == TAnswer::Yes) expected += "Storativity=other.sto\r\n";
     expected += "Precipitation=square.ppn\r\n";
     EXPECT_EQ(test::ReadBytes(p.Path("windows.fpr")), expected);
@@ -159,19 +160,30 @@ TEST(ProjectFile, EdgeCases) {
     std::vector<std::string> log;  // "<dir>" stands for the project's folder
   };
   const std::vector<Row> rows = {
-      {"a first line that is not the model file ends the read", "Thickness=square.thi\r\nBase-model=square.fem\r\n",
-       false, {}},
+      {"a first line that is not the model file ends the read",
+       "Thickness=square.thi\r\nBase-model=square.fem\r\n",
+       false,
+       {}},
       {"a failing model file ends the read with an empty model",
-       "Base-model=broken.fem\r\nThickness=square.thi\r\n", false,
+       "Base-model=broken.fem\r\nThickness=square.thi\r\n",
+       false,
        {"error: End of file not expected in file <dir>/broken.fem, line 1"}},
-      {"a missing model file is reported; then no model is in use", "Base-model=gone.fem\r\nThickness=square.thi\r\n",
-       false, {"error: File \"<dir>/gone.fem\" not found"}},
+      {"a missing model file is reported; then no model is in use",
+       "Base-model=gone.fem\r\nThickness=square.thi\r\n",
+       false,
+       {"error: File \"<dir>/gone.fem\" not found"}},
       {"blank lines, lines without a file and unknown keys are passed over",
-       "\r\nBase-model=square.fem\r\n  \r\nremark\r\nProfile=square.thi\r\nStorativity=square.sto\r\n", true, {}},
-      {"a drive letter is kept and reported missing", "Base-model=square.fem\r\nThickness=C:\\models\\square.thi\r\n",
-       true, {"error: File \"C:/models/square.thi\" not found"}},
-      {"a relative folder is taken from the project's folder", "Base-model=sub/../square.fem\r\nThickness=SUB\\square.thi\r\n",
-       true, {}},
+       "\r\nBase-model=square.fem\r\n  \r\nremark\r\nProfile=square.thi\r\nStorativity=square.sto\r\n",
+       true,
+       {}},
+      {"a drive letter is kept and reported missing",
+       "Base-model=square.fem\r\nThickness=C:\\models\\square.thi\r\n",
+       true,
+       {"error: File \"C:/models/square.thi\" not found"}},
+      {"a relative folder is taken from the project's folder",
+       "Base-model=sub/../square.fem\r\nThickness=SUB\\square.thi\r\n",
+       true,
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -181,7 +193,8 @@ TEST(ProjectFile, EdgeCases) {
     EXPECT_EQ(ReadProjectFile(p.Io, p.Path("edge.fpr")), row.modelInUse);
     std::vector<std::string> log;
     for (std::string line : row.log) {
-      if (const std::size_t at = line.find("<dir>"); at != std::string::npos) line.replace(at, 5, p.Dir.Path().string());
+      if (const std::size_t at = line.find("<dir>"); at != std::string::npos)
+        line.replace(at, 5, p.Dir.Path().string());
       log.push_back(line);
     }
     EXPECT_EQ(p.Prompt.Log, log);

@@ -25,7 +25,7 @@ constexpr int Precipitation = ParamKind::Precipitation;
 
 /// Remembers which files the model flagged as modified.
 class TMarkRecorder : public TRegistryLink {
- public:
+public:
   std::vector<TFileRef> Marked;
   void MarkFileModified(const TFileRef& file) override { Marked.push_back(file); }
   void RegisterUntitled(const TFileRef&) override {}
@@ -56,7 +56,7 @@ void BuildModel(TModel& model, bool withValues) {
 }
 
 class QuantityFilesTest : public ::testing::Test {
- protected:
+protected:
   QuantityFilesTest() {
     BuildModel(source, true);
     BuildModel(target, false);

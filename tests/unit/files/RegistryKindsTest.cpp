@@ -79,8 +79,7 @@ TEST(RegistryKinds, EveryFileHasItsTitlesKeyExtensionAndPlace) {
       {&r.RiverFile(1, 21), "River system h1", "River system h1", "River system H1", ".rh1", 811},
       {&r.RiverFile(2, 23), "River system i2", "River system i2", "River system I2", ".ri2", 823},
       {&r.EvaporationFile(25), "Evaporation system h1", "Evaporation system h1", "Evaporation system H1", ".eh1", 902},
-      {&r.WadiFile(29), "Wadi-recharge system c1", "Wadi-recharge system c1", "Wadi-recharge system C1", ".wc1",
-       1003},
+      {&r.WadiFile(29), "Wadi-recharge system c1", "Wadi-recharge system c1", "Wadi-recharge system C1", ".wc1", 1003},
       {&r.BatchFile(), "Batch-file", "Batch", "Batch-file", ".feb", 1100},
       {&r.XtraFile(), "Xtra", "Xtra", "Xtra", ".xtr", 1200},
   };
@@ -108,10 +107,12 @@ TEST(RegistryKinds, EveryFileHasItsTitlesKeyExtensionAndPlace) {
        "Drain h2 files (*..dh2)|*.dh2|All drain files (*.dh?;*.dc?)|*.dh?;*.dc?|All files (*.*)|*.*"},
       {&r.RiverFile(1, 22),
        "River c1 files (*..rc1)|*.rc1|All river files (*.rh?;*.rc?;*.ri?)|*.rh?;*.rc?;*.ri?|All files (*.*)|*.*"},
-      {&r.EvaporationFile(26), "Evaporation m1 files (.em1)|*.em1|All evaporation files "
-                               "(*.el?;*.eh?;*.em?)|*.el?;*.eh?;*.em?|All files (*.*)|*.*"},
-      {&r.WadiFile(27), "Wadi-recharge l1 files (.wl1)|*.wl1|All Wadi-recharge files "
-                        "(*.wl?;*.wh?;*.wc?)|*.wl?;*.wh?;*.wc?|All files (*.*)|*.*"},
+      {&r.EvaporationFile(26),
+       "Evaporation m1 files (.em1)|*.em1|All evaporation files "
+       "(*.el?;*.eh?;*.em?)|*.el?;*.eh?;*.em?|All files (*.*)|*.*"},
+      {&r.WadiFile(27),
+       "Wadi-recharge l1 files (.wl1)|*.wl1|All Wadi-recharge files "
+       "(*.wl?;*.wh?;*.wc?)|*.wl?;*.wh?;*.wc?|All files (*.*)|*.*"},
       {&r.BatchFile(), "Batch-file (*.feb)|*.feb|All files (*.*)|*.*"},
   };
   for (const auto& [file, filter] : filters) EXPECT_EQ(file->Filter, filter) << file->Title;
@@ -145,21 +146,36 @@ TEST(RegistryKinds, ChangingAQuantityMarksExactlyTheFileThatStoresIt) {
     TCustomfile* file;  // null: no file stores it
   };
   const std::vector<Row> rows = {
-      {0, 1, &r.ModelFile()},           {1, 2, &r.ModelFile()},
-      {2, 0, &r.ModelFile()},           {3, 1, &r.ModelFile()},
-      {4, 1, &r.ModelFile()},           {4, 2, &r.LabelFile(2)},
-      {4, 3, &r.LabelFile(3)},          {5, 0, &r.ThicknessFile()},
-      {6, 1, &r.ThicknessFile()},       {7, 2, &r.ThicknessFile()},
-      {9, 1, &r.AnisotropyFile()},      {10, 2, &r.AnisotropyFile()},
-      {11, 1, &r.StorativityFile()},    {18, 0, &r.PrecipitationFile()},
-      {19, 1, &r.DrainFile(1, 19)},     {20, 2, &r.DrainFile(2, 20)},
-      {21, 1, &r.RiverFile(1, 21)},     {22, 2, &r.RiverFile(2, 22)},
-      {23, 1, &r.RiverFile(1, 23)},     {24, 1, &r.EvaporationFile(24)},
-      {25, 1, &r.EvaporationFile(25)},  {26, 1, &r.EvaporationFile(26)},
-      {27, 1, &r.WadiFile(27)},         {28, 1, &r.WadiFile(28)},
-      {29, 1, &r.WadiFile(29)},         {30, 2, &r.XtraFile()},
-      {17, 1, &r.ModelFile()},          {31, 0, &r.ModelFile()},
-      {12, 0, nullptr},                 {33, 0, nullptr},
+      {0, 1, &r.ModelFile()},
+      {1, 2, &r.ModelFile()},
+      {2, 0, &r.ModelFile()},
+      {3, 1, &r.ModelFile()},
+      {4, 1, &r.ModelFile()},
+      {4, 2, &r.LabelFile(2)},
+      {4, 3, &r.LabelFile(3)},
+      {5, 0, &r.ThicknessFile()},
+      {6, 1, &r.ThicknessFile()},
+      {7, 2, &r.ThicknessFile()},
+      {9, 1, &r.AnisotropyFile()},
+      {10, 2, &r.AnisotropyFile()},
+      {11, 1, &r.StorativityFile()},
+      {18, 0, &r.PrecipitationFile()},
+      {19, 1, &r.DrainFile(1, 19)},
+      {20, 2, &r.DrainFile(2, 20)},
+      {21, 1, &r.RiverFile(1, 21)},
+      {22, 2, &r.RiverFile(2, 22)},
+      {23, 1, &r.RiverFile(1, 23)},
+      {24, 1, &r.EvaporationFile(24)},
+      {25, 1, &r.EvaporationFile(25)},
+      {26, 1, &r.EvaporationFile(26)},
+      {27, 1, &r.WadiFile(27)},
+      {28, 1, &r.WadiFile(28)},
+      {29, 1, &r.WadiFile(29)},
+      {30, 2, &r.XtraFile()},
+      {17, 1, &r.ModelFile()},
+      {31, 0, &r.ModelFile()},
+      {12, 0, nullptr},
+      {33, 0, nullptr},
       {19, 3, nullptr},  // drain system 3 does not exist
   };
   Tnode& node = *full.Model.Node(5);
@@ -294,8 +310,13 @@ TEST(RegistryKinds, QuantityExtensions) {
     int kind, index;
     std::string extension;
   };
-  for (const Row& row : std::vector<Row>{{2, 1, ".h1"}, {2, 0, ".h0"}, {6, 2, ".mt2"}, {19, 3, ".dh3"},
-                                         {18, 1, ".ppn1"}, {30, 12, ".x12"}, {12, 0, ".*0"}}) {
+  for (const Row& row : std::vector<Row>{{2, 1, ".h1"},
+                                         {2, 0, ".h0"},
+                                         {6, 2, ".mt2"},
+                                         {19, 3, ".dh3"},
+                                         {18, 1, ".ppn1"},
+                                         {30, 12, ".x12"},
+                                         {12, 0, ".*0"}}) {
     SCOPED_TRACE(row.extension);
     EXPECT_EQ(TBestanden::QuantityExtension(row.kind, row.index), row.extension);
   }

@@ -38,71 +38,73 @@ void ExpectFailures(TModel& model, const std::vector<TBroken>& cases, const TFor
 TEST(FormulaErrors, SyntaxAndNames) {
   TModel model;
   BuildFormulaModel(model);
-  ExpectFailures(model, {
-      {"H1+", "Cannot evaluate H1+", 4},          // ends in an operator: beyond the end
-      {"h1 +  ", "Cannot evaluate H1 +  ", 7},    // shown in upper case; trailing blanks are the end too
-      {"", "Cannot evaluate ", 1},
-      {"(1+2", "Cannot evaluate (1+2", 5},        // the missing ")" is due at the end
-      {"(1+2]", "Error in formula (1+2]", 5},
-      {"1 2", "Error in formula 1 2", 3},
-      {"1.5.2", "Error in formula 1.5.2", 4},
-      {"1E100", "Error in formula 1E100", 5},     // at most two exponent digits
-      {"2*.5", "Error in formula 2*.5", 3},       // only a leading "." gets its "0"
-      {"--2", "Error in formula --2", 2},
-      {"SIN", "Cannot evaluate SIN", 4},
-      {"SIN-90", "Error in formula SIN-90", 4},   // the argument is a factor
-      {"P(2)", "Error in formula P(2)", 2},
-      {"#", "Error in formula #", 1},
-      {"F1", "Error in formula F1", 1},           // no name of a formula
-      {"H3", "Error in formula H3", 1},           // aquifer above the model's, at the name
-      {"2*H3+1", "Error in formula 2*H3+1", 3},
-      {"T10", "Error in formula T10", 1},         // T10, not T1 followed by 0
-      {"X5", "Error in formula X5", 2},           // two registers: the x coordinate, then a stray 5
-      {"2^3^", "Error in formula 2^3^", 2},       // a formula ending in "^" fails at its first "^"
-      {"2^3+1^ ", "Error in formula 2^3+1^ ", 2},
-  });
+  ExpectFailures(model,
+                 {
+                     {"H1+", "Cannot evaluate H1+", 4},        // ends in an operator: beyond the end
+                     {"h1 +  ", "Cannot evaluate H1 +  ", 7},  // shown in upper case; trailing blanks are the end too
+                     {"", "Cannot evaluate ", 1},
+                     {"(1+2", "Cannot evaluate (1+2", 5},  // the missing ")" is due at the end
+                     {"(1+2]", "Error in formula (1+2]", 5},
+                     {"1 2", "Error in formula 1 2", 3},
+                     {"1.5.2", "Error in formula 1.5.2", 4},
+                     {"1E100", "Error in formula 1E100", 5},  // at most two exponent digits
+                     {"2*.5", "Error in formula 2*.5", 3},    // only a leading "." gets its "0"
+                     {"--2", "Error in formula --2", 2},
+                     {"SIN", "Cannot evaluate SIN", 4},
+                     {"SIN-90", "Error in formula SIN-90", 4},  // the argument is a factor
+                     {"P(2)", "Error in formula P(2)", 2},
+                     {"#", "Error in formula #", 1},
+                     {"F1", "Error in formula F1", 1},  // no name of a formula
+                     {"H3", "Error in formula H3", 1},  // aquifer above the model's, at the name
+                     {"2*H3+1", "Error in formula 2*H3+1", 3},
+                     {"T10", "Error in formula T10", 1},    // T10, not T1 followed by 0
+                     {"X5", "Error in formula X5", 2},      // two registers: the x coordinate, then a stray 5
+                     {"2^3^", "Error in formula 2^3^", 2},  // a formula ending in "^" fails at its first "^"
+                     {"2^3+1^ ", "Error in formula 2^3+1^ ", 2},
+                 });
 }
 
 TEST(FormulaErrors, OperatorsFunctionsAndRange) {
   TModel model;
   BuildFormulaModel(model);
   ExpectFailures(model, {
-      {"1/0", "Cannot evaluate 1/0", 4},          // after the divisor: beyond the end
-      {"1 / 0 + 1", "Error in formula 1 / 0 + 1", 7},
-      {"1/1E-31", "Cannot evaluate 1/1E-31", 8},
-      {"(-8)^(1/3)", "Cannot evaluate (-8)^(1/3)", 11},
-      {"2^30", "Cannot evaluate 2^30", 5},
-      {"2^30+1", "Error in formula 2^30+1", 5},
-      {"0.5^30", "Cannot evaluate 0.5^30", 7},    // a positive base only below exponent 30
-      {"(-2)^100", "Cannot evaluate (-2)^100", 9},  // power result of 1e30 or more
-      {"(-1)^32767", "Cannot evaluate (-1)^32767", 11},
-      {"10^29*20", "Cannot evaluate 10^29*20", 9},  // final result of 1e30 or more
-      {"1E99*1E99*1E99*1E99-1E99*1E99*1E99*1E99", "Cannot evaluate 1E99*1E99*1E99*1E99-1E99*1E99*1E99*1E99", 40},
-      {"SQRT(-1)", "Cannot evaluate SQRT(-1)", 9},
-      {"SQRT(-1)+1", "Error in formula SQRT(-1)+1", 9},
-      {"LN(0)", "Cannot evaluate LN(0)", 6},
-      {"LOG(-1)", "Cannot evaluate LOG(-1)", 8},
-      {"EXP(50)", "Cannot evaluate EXP(50)", 8},
-      {"ROUND(3E9)", "Cannot evaluate ROUND(3E9)", 11},
-      {"ROUND(1E99*1E99*1E99*1E99)", "Cannot evaluate ROUND(1E99*1E99*1E99*1E99)", 27},
-      {"DEPTH(1)", "Cannot evaluate DEPTH(1)", 9},  // no thickness data
-      {"FLUXW(1)", "Cannot evaluate FLUXW(1)", 9},
-      {"FLUX(1)", "Cannot evaluate FLUX(1)", 8},
-      {"FLUXZ(0.5)", "Cannot evaluate FLUXZ(0.5)", 11},
-      {"FLUXZ(3.5)", "Cannot evaluate FLUXZ(3.5)", 11},
-      {"FLUXL(1.5)", "Cannot evaluate FLUXL(1.5)", 11},
-      {"FLUXA(3)", "Cannot evaluate FLUXA(3)", 9},
-      {"FLUXB(3)", "Cannot evaluate FLUXB(3)", 9},  // aquifer 3 of 2
-      {"2/(N-5)", "Cannot evaluate 2/(N-5)", 8},  // fails at node 5 only, after nodes 1 .. 4
-  });
+                            {"1/0", "Cannot evaluate 1/0", 4},  // after the divisor: beyond the end
+                            {"1 / 0 + 1", "Error in formula 1 / 0 + 1", 7},
+                            {"1/1E-31", "Cannot evaluate 1/1E-31", 8},
+                            {"(-8)^(1/3)", "Cannot evaluate (-8)^(1/3)", 11},
+                            {"2^30", "Cannot evaluate 2^30", 5},
+                            {"2^30+1", "Error in formula 2^30+1", 5},
+                            {"0.5^30", "Cannot evaluate 0.5^30", 7},      // a positive base only below exponent 30
+                            {"(-2)^100", "Cannot evaluate (-2)^100", 9},  // power result of 1e30 or more
+                            {"(-1)^32767", "Cannot evaluate (-1)^32767", 11},
+                            {"10^29*20", "Cannot evaluate 10^29*20", 9},  // final result of 1e30 or more
+                            {"1E99*1E99*1E99*1E99-1E99*1E99*1E99*1E99",
+                             "Cannot evaluate 1E99*1E99*1E99*1E99-1E99*1E99*1E99*1E99", 40},
+                            {"SQRT(-1)", "Cannot evaluate SQRT(-1)", 9},
+                            {"SQRT(-1)+1", "Error in formula SQRT(-1)+1", 9},
+                            {"LN(0)", "Cannot evaluate LN(0)", 6},
+                            {"LOG(-1)", "Cannot evaluate LOG(-1)", 8},
+                            {"EXP(50)", "Cannot evaluate EXP(50)", 8},
+                            {"ROUND(3E9)", "Cannot evaluate ROUND(3E9)", 11},
+                            {"ROUND(1E99*1E99*1E99*1E99)", "Cannot evaluate ROUND(1E99*1E99*1E99*1E99)", 27},
+                            {"DEPTH(1)", "Cannot evaluate DEPTH(1)", 9},  // no thickness data
+                            {"FLUXW(1)", "Cannot evaluate FLUXW(1)", 9},
+                            {"FLUX(1)", "Cannot evaluate FLUX(1)", 8},
+                            {"FLUXZ(0.5)", "Cannot evaluate FLUXZ(0.5)", 11},
+                            {"FLUXZ(3.5)", "Cannot evaluate FLUXZ(3.5)", 11},
+                            {"FLUXL(1.5)", "Cannot evaluate FLUXL(1.5)", 11},
+                            {"FLUXA(3)", "Cannot evaluate FLUXA(3)", 9},
+                            {"FLUXB(3)", "Cannot evaluate FLUXB(3)", 9},  // aquifer 3 of 2
+                            {"2/(N-5)", "Cannot evaluate 2/(N-5)", 8},    // fails at node 5 only, after nodes 1 .. 4
+                        });
 
   test::AddThickness(model);
   ExpectFailures(model, {
-      {"DEPTH(0.99)", "Cannot evaluate DEPTH(0.99)", 12},
-      {"DEPTH(3.01)", "Cannot evaluate DEPTH(3.01)", 12},
-      {"FLUXW(1.5)", "Cannot evaluate FLUXW(1.5)", 11},  // a whole aquifer only
-      {"FLUXW(3)", "Cannot evaluate FLUXW(3)", 9},
-  });
+                            {"DEPTH(0.99)", "Cannot evaluate DEPTH(0.99)", 12},
+                            {"DEPTH(3.01)", "Cannot evaluate DEPTH(3.01)", 12},
+                            {"FLUXW(1.5)", "Cannot evaluate FLUXW(1.5)", 11},  // a whole aquifer only
+                            {"FLUXW(3)", "Cannot evaluate FLUXW(3)", 9},
+                        });
   for (Tnode* node : model.Nodes) node->Thickness[2] = 0.0;  // MT1 0: no flux per unit thickness
   ExpectFailures(model, {{"FLUX(1.5)", "Cannot evaluate FLUX(1.5)", 10}});
 }
@@ -111,9 +113,9 @@ TEST(FormulaErrors, ContextThatCannotBeGiven) {
   TModel model;
   BuildFormulaModel(model);
   ExpectFailures(model, {
-      {"D", "Cannot evaluate D", 2},              // no marked node
-      {"V+1", "Cannot evaluate V+1", 4},
-  });
+                            {"D", "Cannot evaluate D", 2},  // no marked node
+                            {"V+1", "Cannot evaluate V+1", 4},
+                        });
   TFormulaContext noReference;
   noReference.ReferenceNode = 0;
   ExpectFailures(model, {{"R*2", "Cannot evaluate R*2", 4}}, noReference);
@@ -142,9 +144,18 @@ TEST(FormulaErrors, UnknownTargets) {
     const char* Target;
     bool CreateDataSet;
   };
-  for (const TCase& c : std::vector<TCase>{{"Z1", true},  {"H3", true},  {"T0", false}, {"lb1", true},
-                                           {"S1", false}, {"DH1", false}, {"X3", false}, {"EL2", true},
-                                           {"MT1", false}, {"DH4", true}, {"RH3", true}, {"", true}}) {
+  for (const TCase& c : std::vector<TCase>{{"Z1", true},
+                                           {"H3", true},
+                                           {"T0", false},
+                                           {"lb1", true},
+                                           {"S1", false},
+                                           {"DH1", false},
+                                           {"X3", false},
+                                           {"EL2", true},
+                                           {"MT1", false},
+                                           {"DH4", true},
+                                           {"RH3", true},
+                                           {"", true}}) {
     SCOPED_TRACE(c.Target);
     TFormulaContext context;
     context.CreateDataSet = c.CreateDataSet;

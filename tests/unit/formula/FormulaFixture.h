@@ -110,8 +110,8 @@ struct TModelState {
   static TModelState Of(const TModel& model) {
     TModelState state;
     for (const Tnode* node : model.Nodes) {
-      TNodeState n{node->Flags, node->FixedHeads, node->Labels, node->X, node->Y, node->VX, node->VY,
-                   node->Layers, node->Thickness, node->Storativity, node->Anisotropy};
+      TNodeState n{node->Flags, node->FixedHeads, node->Labels,    node->X,           node->Y,         node->VX,
+                   node->VY,    node->Layers,     node->Thickness, node->Storativity, node->Anisotropy};
       if (!n.Layers.empty()) n.Layers[0].T = 0.0;
       state.Nodes.push_back(n);
     }
@@ -138,7 +138,9 @@ inline std::vector<double> ValuesOf(const TModel& model, const std::string& targ
 }
 
 /// The value of node number (1-based) in a list of values per node, node 1 first.
-inline double At(const std::vector<double>& values, int number) { return values.at(static_cast<std::size_t>(number - 1)); }
+inline double At(const std::vector<double>& values, int number) {
+  return values.at(static_cast<std::size_t>(number - 1));
+}
 
 /// The numbers of the nodes for which pick holds.
 template <typename Pick>

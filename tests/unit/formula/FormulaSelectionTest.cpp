@@ -65,17 +65,13 @@ TEST(FormulaSelection, LabelTexts) {
     std::vector<int> Expected;
   };
   const std::vector<TCase> cases = {
-      {"well", TFormulaNodes::All, {11}},            // an equal name in any set comes first
-      {"well ", TFormulaNodes::All, {3, 7}},         // none equal: the names that contain it
-      {"ell", TFormulaNodes::All, {3, 7, 11}},
-      {"well ", TFormulaNodes::Marked, {7}},
-      {"well ", TFormulaNodes::Unmarked, {3}},
-      {"WELL", TFormulaNodes::All, {}},              // names are compared as written
-      {"river", TFormulaNodes::UpToMarked, {12}},    // filled afresh from the current node 8
-      {"river", TFormulaNodes::IntoMarked, {12}},
-      {"well ", TFormulaNodes::IntoMarked, {3, 7}},
-      {"well ", TFormulaNodes::UpToMarked, {3}},
-      {"lake", TFormulaNodes::All, {}},
+      {"well", TFormulaNodes::All, {11}},     // an equal name in any set comes first
+      {"well ", TFormulaNodes::All, {3, 7}},  // none equal: the names that contain it
+      {"ell", TFormulaNodes::All, {3, 7, 11}},    {"well ", TFormulaNodes::Marked, {7}},
+      {"well ", TFormulaNodes::Unmarked, {3}},    {"WELL", TFormulaNodes::All, {}},  // names are compared as written
+      {"river", TFormulaNodes::UpToMarked, {12}},  // filled afresh from the current node 8
+      {"river", TFormulaNodes::IntoMarked, {12}}, {"well ", TFormulaNodes::IntoMarked, {3, 7}},
+      {"well ", TFormulaNodes::UpToMarked, {3}},  {"lake", TFormulaNodes::All, {}},
   };
   model.CurrentNode = 8;
   for (const TCase& c : cases) {
@@ -89,9 +85,12 @@ TEST(FormulaSelection, BatchNodeModes) {
     const char* Text;
     TFormulaNodes Mode;
   };
-  for (const TCase& c : std::vector<TCase>{{"marked", TFormulaNodes::Marked},         {"UNMARKED", TFormulaNodes::Unmarked},
-                                           {"UpToMarked", TFormulaNodes::UpToMarked}, {"intomarked", TFormulaNodes::IntoMarked},
-                                           {"all", TFormulaNodes::All},               {"", TFormulaNodes::All},
+  for (const TCase& c : std::vector<TCase>{{"marked", TFormulaNodes::Marked},
+                                           {"UNMARKED", TFormulaNodes::Unmarked},
+                                           {"UpToMarked", TFormulaNodes::UpToMarked},
+                                           {"intomarked", TFormulaNodes::IntoMarked},
+                                           {"all", TFormulaNodes::All},
+                                           {"", TFormulaNodes::All},
                                            {"mark", TFormulaNodes::All}}) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(ParseFormulaNodes(c.Text), c.Mode);
@@ -113,8 +112,9 @@ TEST(FormulaSelection, ARunAssignsOnlyTheSelectedNodes) {
   context.LabelText = "well ";
   const TFormulaResult labelled = EvaluateFormula(model, "T2", "0", context);
   EXPECT_EQ(labelled.AssignedCount, 2);
-  EXPECT_EQ(test::NodesWhere(model, [&](const Tnode& n) { return model.GetValue(n, 2, ParamKind::Transmissivity) == 0.0; }),
-            (std::vector<int>{3, 7}));
+  EXPECT_EQ(
+      test::NodesWhere(model, [&](const Tnode& n) { return model.GetValue(n, 2, ParamKind::Transmissivity) == 0.0; }),
+      (std::vector<int>{3, 7}));
 }
 
 }  // namespace

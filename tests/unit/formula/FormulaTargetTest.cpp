@@ -21,20 +21,20 @@ TEST(FormulaTargets, EveryQuantityWithItsDataSetAndFile) {
     TFileRef File;
   };
   const std::vector<TCase> cases = {
-      {"H0", false, {TFileKind::Model, 0, 0}},       {"H2", false, {TFileKind::Model, 0, 0}},
-      {"V1", false, {TFileKind::Model, 0, 0}},       {"c2", false, {TFileKind::Model, 0, 0}},
-      {"T1", false, {TFileKind::Model, 0, 0}},       {"D2", false, {TFileKind::Model, 0, 0}},
-      {"Q1", false, {TFileKind::Model, 0, 0}},       {"X", false, {TFileKind::Model, 0, 0}},
-      {"Y", false, {TFileKind::Model, 0, 0}},        {"TOP", true, {TFileKind::Thickness, 0, 0}},
-      {"MT2", false, {TFileKind::Thickness, 0, 0}},  {"MC1", false, {TFileKind::Thickness, 0, 0}},
-      {"S2", true, {TFileKind::Storativity, 0, 0}},  {"AD1", true, {TFileKind::Anisotropy, 0, 0}},
-      {"AF2", false, {TFileKind::Anisotropy, 0, 0}}, {"PPN", true, {TFileKind::Precipitation, 0, 0}},
-      {"DH2", true, {TFileKind::Drain, 2, 19}},      {"DC1", false, {TFileKind::Drain, 1, 20}},
-      {"RH1", true, {TFileKind::River, 1, 21}},      {"RC1", false, {TFileKind::River, 1, 22}},
-      {"RI2", true, {TFileKind::River, 2, 23}},      {"EL1", true, {TFileKind::Evaporation, 0, 24}},
+      {"H0", false, {TFileKind::Model, 0, 0}},         {"H2", false, {TFileKind::Model, 0, 0}},
+      {"V1", false, {TFileKind::Model, 0, 0}},         {"c2", false, {TFileKind::Model, 0, 0}},
+      {"T1", false, {TFileKind::Model, 0, 0}},         {"D2", false, {TFileKind::Model, 0, 0}},
+      {"Q1", false, {TFileKind::Model, 0, 0}},         {"X", false, {TFileKind::Model, 0, 0}},
+      {"Y", false, {TFileKind::Model, 0, 0}},          {"TOP", true, {TFileKind::Thickness, 0, 0}},
+      {"MT2", false, {TFileKind::Thickness, 0, 0}},    {"MC1", false, {TFileKind::Thickness, 0, 0}},
+      {"S2", true, {TFileKind::Storativity, 0, 0}},    {"AD1", true, {TFileKind::Anisotropy, 0, 0}},
+      {"AF2", false, {TFileKind::Anisotropy, 0, 0}},   {"PPN", true, {TFileKind::Precipitation, 0, 0}},
+      {"DH2", true, {TFileKind::Drain, 2, 19}},        {"DC1", false, {TFileKind::Drain, 1, 20}},
+      {"RH1", true, {TFileKind::River, 1, 21}},        {"RC1", false, {TFileKind::River, 1, 22}},
+      {"RI2", true, {TFileKind::River, 2, 23}},        {"EL1", true, {TFileKind::Evaporation, 0, 24}},
       {"EH1", false, {TFileKind::Evaporation, 0, 25}}, {"EM1", false, {TFileKind::Evaporation, 0, 26}},
-      {"WL1", true, {TFileKind::Wadi, 0, 27}},       {"WH1", false, {TFileKind::Wadi, 0, 28}},
-      {"WC1", false, {TFileKind::Wadi, 0, 29}},      {"X4", true, {TFileKind::Extra, 0, 0}},
+      {"WL1", true, {TFileKind::Wadi, 0, 27}},         {"WH1", false, {TFileKind::Wadi, 0, 28}},
+      {"WC1", false, {TFileKind::Wadi, 0, 29}},        {"X4", true, {TFileKind::Extra, 0, 0}},
       {"X1", false, {TFileKind::Extra, 0, 0}},
   };
   // One model for the whole table: a data set made for one row is there for the next.
@@ -52,7 +52,8 @@ TEST(FormulaTargets, EveryQuantityWithItsDataSetAndFile) {
     EXPECT_EQ(result.AssignedCount, 12);
     EXPECT_EQ(result.CreatedDataSet, c.Creates);
     EXPECT_EQ(files.Modified, std::vector<TFileRef>{c.File});
-    for (const Tnode* node : model.Nodes) EXPECT_EQ(test::At(test::ValuesOf(model, c.Target), node->Number), node->Number + 0.25);
+    for (const Tnode* node : model.Nodes)
+      EXPECT_EQ(test::At(test::ValuesOf(model, c.Target), node->Number), node->Number + 0.25);
   }
   EXPECT_EQ(model.TopSystem.DrainCount(), 2);
   EXPECT_EQ(model.TopSystem.RiverCount(), 2);

@@ -29,24 +29,59 @@ TEST(FormulaValues, OperatorsNumbersAndFunctions) {
     double Expected;
   };
   const std::vector<TCase> cases = {
-      {"1+2*3", 7.0},         {"(1+2)*3", 9.0},       {"10-4-3", 3.0},         {"24/4/2", 3.0},
-      {"2^3^2", 64.0},        {"-2^2", 4.0},          {"2^-1", 0.5},           {"2*-3", -6.0},
-      {"1--2", 3.0},          {"-(1+2)*2", -6.0},     {"0^-1", 0.0},           {"0^0", 0.0},
-      {"(-2)^3", -8.0},       {"(-2)^-2", 0.25},      {"2^29", 536870912.0},   {"10^29*9", 9e29},
-      {"+5*2", 10.0},         {".5*4", 2.0},          {" 1 +  2 ", 3.0},       {"1E2+1", 101.0},
-      {"1.5e-1", 0.15},       {"2.5E+01", 25.0},      {"1.", 1.0},             {"007", 7.0},
-      {"ABS(-3)", 3.0},       {"SQR(3)", 9.0},        {"SQRT 16", 4.0},        {"SQRT(0)", 0.0},
-      {"SIN(90)", 1.0},       {"COS(180)", -1.0},     {"SIN 30", 0.5},         {"TANH(0)", 0.0},
-      {"TANH(60)", 1.0},      {"LN(EXP(2))", 2.0},    {"LOG(1000)", 3.0},      {"EXP(0)", 1.0},
-      {"ROUND(2.5)", 2.0},    {"ROUND(3.5)", 4.0},    {"ROUND(-2.5)", -2.0},   {"ROUND(2.6)", 3.0},
-      {"PI", std::numbers::pi}, {"2*PI", 2 * std::numbers::pi}, {"SQR(-2)", 4.0},      {"ROUND(-3.5)", -4.0},
-      {"sqrt(sqr(5))", 5.0},  {"((((1))))", 1.0},
+      {"1+2*3", 7.0},
+      {"(1+2)*3", 9.0},
+      {"10-4-3", 3.0},
+      {"24/4/2", 3.0},
+      {"2^3^2", 64.0},
+      {"-2^2", 4.0},
+      {"2^-1", 0.5},
+      {"2*-3", -6.0},
+      {"1--2", 3.0},
+      {"-(1+2)*2", -6.0},
+      {"0^-1", 0.0},
+      {"0^0", 0.0},
+      {"(-2)^3", -8.0},
+      {"(-2)^-2", 0.25},
+      {"2^29", 536870912.0},
+      {"10^29*9", 9e29},
+      {"+5*2", 10.0},
+      {".5*4", 2.0},
+      {" 1 +  2 ", 3.0},
+      {"1E2+1", 101.0},
+      {"1.5e-1", 0.15},
+      {"2.5E+01", 25.0},
+      {"1.", 1.0},
+      {"007", 7.0},
+      {"ABS(-3)", 3.0},
+      {"SQR(3)", 9.0},
+      {"SQRT 16", 4.0},
+      {"SQRT(0)", 0.0},
+      {"SIN(90)", 1.0},
+      {"COS(180)", -1.0},
+      {"SIN 30", 0.5},
+      {"TANH(0)", 0.0},
+      {"TANH(60)", 1.0},
+      {"LN(EXP(2))", 2.0},
+      {"LOG(1000)", 3.0},
+      {"EXP(0)", 1.0},
+      {"ROUND(2.5)", 2.0},
+      {"ROUND(3.5)", 4.0},
+      {"ROUND(-2.5)", -2.0},
+      {"ROUND(2.6)", 3.0},
+      {"PI", std::numbers::pi},
+      {"2*PI", 2 * std::numbers::pi},
+      {"SQR(-2)", 4.0},
+      {"ROUND(-3.5)", -4.0},
+      {"sqrt(sqr(5))", 5.0},
+      {"((((1))))", 1.0},
   };
   TModel model;
   BuildFormulaModel(model);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Formula);
-    for (double value : Assign(model, c.Formula)) EXPECT_NEAR(value, c.Expected, 1e-12 * std::max(1.0, std::fabs(c.Expected)));
+    for (double value : Assign(model, c.Formula))
+      EXPECT_NEAR(value, c.Expected, 1e-12 * std::max(1.0, std::fabs(c.Expected)));
   }
 }
 
@@ -78,7 +113,7 @@ TEST(FormulaValues, NodeQuantitiesAndPlainVariables) {
       {"V2", [&](const Tnode& node) { return 200.0 + n(node); }},
       {"T1/10", n},
       {"D2+Q2+Q1", [&](const Tnode& node) { return 2 * n(node); }},
-      {"X1", n},                      // extra register 1, not the x coordinate
+      {"X1", n},  // extra register 1, not the x coordinate
       {"X1*0+X2", [&](const Tnode& node) { return 100 * n(node); }},
       {"DH1", [&](const Tnode& node) { return 0.5 * n(node); }},
       {"DH2+DC3+RH1+EL1+WC1", [](const Tnode&) { return 0.0; }},  // absent systems read 0
@@ -93,7 +128,8 @@ TEST(FormulaValues, NodeQuantitiesAndPlainVariables) {
     // Every case starts from the fixture's register 2, so that P reads 100 n.
     for (Tnode* node : model.Nodes) model.SetValue(*node, 2, 100.0 * node->Number, ParamKind::Xtra);
     const std::vector<double> values = Assign(model, c.Formula);
-    for (const Tnode* node : model.Nodes) EXPECT_NEAR(test::At(values, node->Number), c.Expected(*node), 1e-9) << "node " << node->Number;
+    for (const Tnode* node : model.Nodes)
+      EXPECT_NEAR(test::At(values, node->Number), c.Expected(*node), 1e-9) << "node " << node->Number;
   }
 }
 
@@ -183,7 +219,7 @@ TEST(FormulaValues, VReadsTheNearestMarkedNodeAsTheRunLeavesIt) {
 TEST(FormulaValues, MemoryOfStoAndRcl) {
   TModel model;
   BuildFormulaModel(model);
-  EXPECT_EQ(Assign(model, "STO+1")[2], 301.0);   // stores P = 300 at node 3
+  EXPECT_EQ(Assign(model, "STO+1")[2], 301.0);  // stores P = 300 at node 3
   const std::vector<double> recalled = Assign(model, "RCL");
   for (const Tnode* node : model.Nodes) EXPECT_EQ(test::At(recalled, node->Number), 100.0 * node->Number);
 }
@@ -198,8 +234,11 @@ TEST(FormulaValues, DepthAndVerticalFlux) {
   };
   // At node 1: H0 = 1, H1 = 2.1, H2 = 3.1, C1 = 100, C2 = 201.
   const std::vector<TCase> cases = {
-      {"DEPTH(1)", 8.0},       {"DEPTH(1.5)", 5.5},   {"DEPTH(2)", 0.0},      {"DEPTH(2.75)", -3.0},
-      {"DEPTH(3)", -4.0},      // the bottom of the lowest aquifer
+      {"DEPTH(1)", 8.0},
+      {"DEPTH(1.5)", 5.5},
+      {"DEPTH(2)", 0.0},
+      {"DEPTH(2.75)", -3.0},
+      {"DEPTH(3)", -4.0},  // the bottom of the lowest aquifer
       // w = -G (H0 - H1) / C1 - (1 - G) (H1 - H2) / C2
       {"FLUXW(1)", -0.5 * (1.0 - 2.1) / 100 - 0.5 * (2.1 - 3.1) / 201},
       {"FLUXW(2)", -0.5 * (2.1 - 3.1) / 201},
@@ -238,8 +277,10 @@ TEST(FormulaValues, FluxOfLinearHeadsPerUnitThicknessWithTheVerticalPart) {
   node6.Nodes = TFormulaNodes::Current;
   const double w15 = -0.5 * (1.0 - 2.6) / 100 - 0.5 * (2.6 - 3.6) / 206;  // G = 0.5 in aquifer 1
   const double w2 = -(2.6 - 3.6) / 206;                                   // G = 1 in aquifer 2, the lowest
-  EXPECT_NEAR(Assign(model, "FLUX(1.5)", node6)[5], std::sqrt(std::pow(0.1 / 5, 2) + std::pow(0.4 / 5, 2) + w15 * w15), 1e-12);
-  EXPECT_NEAR(Assign(model, "FLUX(2)", node6)[5], std::sqrt(std::pow(0.05 / 4, 2) + std::pow(0.2 / 4, 2) + w2 * w2), 1e-12);
+  EXPECT_NEAR(Assign(model, "FLUX(1.5)", node6)[5], std::sqrt(std::pow(0.1 / 5, 2) + std::pow(0.4 / 5, 2) + w15 * w15),
+              1e-12);
+  EXPECT_NEAR(Assign(model, "FLUX(2)", node6)[5], std::sqrt(std::pow(0.05 / 4, 2) + std::pow(0.2 / 4, 2) + w2 * w2),
+              1e-12);
 }
 
 TEST(FormulaValues, VerticalFluxOfTheTopSystemsByTheRulesOfTheEquations) {
@@ -289,8 +330,14 @@ TEST(FormulaValues, HorizontalFlow) {
   struct TDirection {
     double Qx, Qy, Degrees;
   };
-  for (const TDirection& d : std::vector<TDirection>{{0, 1, 0},    {1, 0, 90},    {0, -1, 180},  {-1, 0, 270},
-                                                     {-1, 1, 315}, {1, -1, 135},  {-1, -1, 225}, {0, 0, 270},
+  for (const TDirection& d : std::vector<TDirection>{{0, 1, 0},
+                                                     {1, 0, 90},
+                                                     {0, -1, 180},
+                                                     {-1, 0, 270},
+                                                     {-1, 1, 315},
+                                                     {1, -1, 135},
+                                                     {-1, -1, 225},
+                                                     {0, 0, 270},
                                                      {3, 4, std::atan(0.75) * 180 / std::numbers::pi}}) {
     SCOPED_TRACE(testing::Message() << d.Qx << ", " << d.Qy);
     test::SetLinearFlow(model, 1, 10.0, d.Qx, d.Qy);

@@ -11,12 +11,12 @@ namespace aquarond {
 namespace {
 
 using test::Black;
-using test::Marking;
 using test::BuildRectangle;
+using test::Marking;
 using test::TMapFixture;
 using test::White;
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::IsEmpty;
 
@@ -53,7 +53,8 @@ TEST(Layers, MarkedNodePointsAndConnectedMarkedNodes) {
   for (int number : {1, 2, 5, 9}) map.Node(number).SetMarked(true);
   map.view.ShowNamedLayer(LayerName::MarkedNodePoints, RedColor);
   map.view.Redraw(TRedrawKind::Layers);
-  EXPECT_THAT(map.Recorded("pixel "), ElementsAre("pixel 30,70 " + Red, "pixel 50,70 " + Red, "pixel 50,50 " + Red, "pixel 70,30 " + Red));
+  EXPECT_THAT(map.Recorded("pixel "),
+              ElementsAre("pixel 30,70 " + Red, "pixel 50,70 " + Red, "pixel 50,50 " + Red, "pixel 70,30 " + Red));
   EXPECT_EQ(map.view.MarksColor(), RedColor);  // the blinking marks take the layer's colour
 
   map.view.ClearLayers();

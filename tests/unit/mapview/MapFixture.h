@@ -78,7 +78,8 @@ struct TMapFixture {
     std::multiset<std::string> all;
     for (const Tnode* node : model.Nodes)
       for (const Tnode* neighbour : node->Neighbours)
-        if (neighbour->Number > node->Number) all.insert(std::to_string(node->Number) + "-" + std::to_string(neighbour->Number));
+        if (neighbour->Number > node->Number)
+          all.insert(std::to_string(node->Number) + "-" + std::to_string(neighbour->Number));
     return all;
   }
 

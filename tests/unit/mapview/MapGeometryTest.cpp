@@ -20,8 +20,8 @@ TEST(MapScale, StepIsTheTwoLeadingDigits) {
     double scale;
     int step;
   };
-  const Row rows[] = {{10000, 10}, {7500, 75}, {5000, 50}, {4000, 40}, {2500, 25}, {2000, 20}, {1500, 15},
-                      {1000, 10},  {1e9, 10},  {9999, 10}, {1, 10},     {0.75, 75}, {0.025, 25}, {3762, 38}};
+  const Row rows[] = {{10000, 10}, {7500, 75}, {5000, 50}, {4000, 40}, {2500, 25}, {2000, 20},  {1500, 15},
+                      {1000, 10},  {1e9, 10},  {9999, 10}, {1, 10},    {0.75, 75}, {0.025, 25}, {3762, 38}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.scale);
     EXPECT_EQ(ScaleStep(row.scale), row.step);
@@ -48,8 +48,8 @@ TEST(MapScale, AScaleOffTheSequenceGoesToItsNeighbours) {
   struct Row {
     double scale, in, out;
   };
-  const Row rows[] = {{9999, 7500, 10000}, {3000, 2500, 4000}, {1234.5, 1000, 1500}, {0.3, 0.25, 0.4},
-                      {37620, 25000, 40000}, {10001, 10000, 15000}};
+  const Row rows[] = {{9999, 7500, 10000}, {3000, 2500, 4000},    {1234.5, 1000, 1500},
+                      {0.3, 0.25, 0.4},    {37620, 25000, 40000}, {10001, 10000, 15000}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.scale);
     EXPECT_FALSE(OnScaleSequence(row.scale));
@@ -64,7 +64,7 @@ TEST(MapScale, FitScaleIsTheNearestPowerOfTenAndFallsBackWithoutAnExtent) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const Row rows[] = {{2000, 1000}, {5000, 10000}, {3000, 1000}, {1, 1}, {0.02, 0.01},
+  const Row rows[] = {{2000, 1000}, {5000, 10000}, {3000, 1000}, {1, 1},      {0.02, 0.01},
                       {0, 10000},   {-5, 10000},   {nan, 10000}, {inf, 10000}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.extent);
@@ -124,7 +124,7 @@ TEST(MapTransform, TheCanvasBorderCountsAsOutside) {
     int x, y;
     bool inside;
   };
-  const Row rows[] = {{0, 50, false}, {1, 50, true}, {199, 50, true}, {200, 50, false},
+  const Row rows[] = {{0, 50, false},  {1, 50, true},  {199, 50, true}, {200, 50, false},
                       {100, 0, false}, {100, 1, true}, {100, 99, true}, {100, 100, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.x << ", " << row.y);

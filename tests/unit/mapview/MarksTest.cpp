@@ -13,8 +13,8 @@ namespace aquarond {
 namespace {
 
 using test::Black;
-using test::Marking;
 using test::BuildRectangle;
+using test::Marking;
 using test::TMapFixture;
 using test::White;
 using ::testing::Each;
@@ -94,10 +94,11 @@ TEST(Overlays, MarkerMarksAndRubberBand) {
   map.view.DrawMarks(screen, true);
   map.view.DrawMarks(screen, false);
   TNetwerk::DrawRubberBand(screen, {10, 20}, {40, 30});
-  EXPECT_THAT(screen.Lines, ElementsAre("mark diamond 50,50 #00FF00",                   //
-                                        "pixel 30,70 " + White, "pixel 70,30 " + White,  // marks colour: GenerateGridColor
-                                        "pixel 30,70 " + Black, "pixel 70,30 " + Black,  //
-                                        "xor on", "polyline 10,20 40,20 40,30 10,30 10,20 " + White, "xor off"));
+  EXPECT_THAT(screen.Lines,
+              ElementsAre("mark diamond 50,50 #00FF00",                    //
+                          "pixel 30,70 " + White, "pixel 70,30 " + White,  // marks colour: GenerateGridColor
+                          "pixel 30,70 " + Black, "pixel 70,30 " + Black,  //
+                          "xor on", "polyline 10,20 40,20 40,30 10,30 10,20 " + White, "xor off"));
   EXPECT_EQ(MarkPixels(TMarkShape::Diamond).size(), 13u);
 
   map.model.CurrentNode = 0;  // no current node: no marker

@@ -10,8 +10,8 @@ namespace aquarond {
 namespace {
 
 using test::Black;
-using test::Marking;
 using test::BuildRectangle;
+using test::Marking;
 using test::TMapFixture;
 using test::White;
 using ::testing::Each;
@@ -28,7 +28,8 @@ TEST(ProgressiveDrawing, DrawsEveryConnectionOnceOutwardFromTheCurrentNode) {
   EXPECT_THAT(map.States(), Each(ViewState::Drawn));
   // The first pass draws the current node's connections; each is a segment (end pixel too).
   const std::vector<std::string> lines = map.Recorded("line ");
-  for (int i = 0; i < map.Node(5).Degree(); ++i) EXPECT_THAT(lines[static_cast<std::size_t>(i)], testing::StartsWith("line 50,50 "));
+  for (int i = 0; i < map.Node(5).Degree(); ++i)
+    EXPECT_THAT(lines[static_cast<std::size_t>(i)], testing::StartsWith("line 50,50 "));
   EXPECT_EQ(map.canvas.Lines[1], "line 50,50 " + map.At(map.Node(5).NeighbourNumber(1)) + " " + White);
   EXPECT_EQ(map.canvas.Lines[2], "pixel " + map.At(map.Node(5).NeighbourNumber(1)) + " " + White);
   EXPECT_THAT(map.Recorded("line "), Each(HasSubstr(White)));
@@ -74,9 +75,9 @@ TEST(ProgressiveDrawing, ANodeOnTheCanvasBorderIsOutsideButItsConnectionsAreDraw
 
 TEST(ProgressiveDrawing, AVisiblePartNotReachedFromTheCurrentNodeIsFoundThroughItsBoundary) {
   TMapFixture map;
-  BuildRectangle(map.model, 6, 3, 10.0, 10.0);  // x 0 .. 50
+  BuildRectangle(map.model, 6, 3, 10.0, 10.0);           // x 0 .. 50
   map.model.CurrentNode = test::RectangleNode(6, 0, 1);  // (0, 10), far off the left edge
-  map.ShowAt(2.0, 40.0, 10.0);  // x = 20 at pixel 10, x = 10 at -10
+  map.ShowAt(2.0, 40.0, 10.0);                           // x = 20 at pixel 10, x = 10 at -10
   map.view.Redraw(TRedrawKind::Network);
   for (const Tnode* node : map.model.Nodes) {
     SCOPED_TRACE(node->Number);

@@ -84,7 +84,7 @@ TEST(Fit, WithoutNodesTheVisibleLayerExtentsAreFitted) {
 
 TEST(Zoom, KeepsTheCurrentNodeInPlace) {
   TMapFixture map(200, 100);
-  BuildRectangle(map.model, 11, 11, 100.0, 100.0);  // 1000 m: cut off on every side
+  BuildRectangle(map.model, 11, 11, 100.0, 100.0);        // 1000 m: cut off on every side
   map.model.CurrentNode = test::RectangleNode(11, 6, 5);  // (600, 500)
   map.view.SetWorldCenter(500, 500);
   EXPECT_EQ(map.At(map.model.CurrentNode), "138,50");

@@ -89,12 +89,9 @@ TEST_F(NodeMarkingTest, WithLabelMatchesTheWholeNameInThatSetOnly) {
     std::set<int> Marked;  // node 1 was marked before
   };
   const TCase cases[] = {
-      {"exact name in set 1", 1, "well A", 1, {1, 2}},
-      {"same name in set 2", 2, "well A", 1, {1, 4}},
-      {"a part of a name is no match", 1, "well", 0, {1}},
-      {"case counts", 1, "WELL A", 0, {1}},
-      {"set that does not exist", 3, "well A", 0, {1}},
-      {"empty name does not mark unlabelled nodes", 1, "", 0, {1}},
+      {"exact name in set 1", 1, "well A", 1, {1, 2}},     {"same name in set 2", 2, "well A", 1, {1, 4}},
+      {"a part of a name is no match", 1, "well", 0, {1}}, {"case counts", 1, "WELL A", 0, {1}},
+      {"set that does not exist", 3, "well A", 0, {1}},    {"empty name does not mark unlabelled nodes", 1, "", 0, {1}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

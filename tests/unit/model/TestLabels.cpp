@@ -74,12 +74,8 @@ TEST_F(LabelTest, LabelTextOfMissingLabelsIsEmpty) {
     const char* Text;
   };
   const std::vector<TCase> cases = {
-      {"a label", 2, 1, -2, "well B"},
-      {"no label", 3, 1, -2, ""},
-      {"index behind the names", 1, 1, 5, ""},
-      {"index below -1", 1, 2, -3, ""},
-      {"set does not exist", 1, 4, -2, ""},
-      {"set 0", 1, 0, -2, ""},
+      {"a label", 2, 1, -2, "well B"},  {"no label", 3, 1, -2, ""},           {"index behind the names", 1, 1, 5, ""},
+      {"index below -1", 1, 2, -3, ""}, {"set does not exist", 1, 4, -2, ""}, {"set 0", 1, 0, -2, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

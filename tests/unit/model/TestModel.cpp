@@ -206,9 +206,17 @@ TEST(ModelAquifers, TheUndoSnapshotGoesWithEveryChangeOfNodesOrAquifers) {
       {"insert node", [](TModel& m) { m.InsertNode(1); }},
       {"delete node", [](TModel& m) { m.DeleteNode(2); }},
       {"truncate", [](TModel& m) { m.TruncateNodes(1); }},
-      {"reorder", [](TModel& m) { m.ApplyNodeOrder({3, 2, 1}); }},
+      {"reorder",
+       [](TModel& m) {
+         m.ApplyNodeOrder({3, 2, 1});
+       }},
       {"insert layer", [](TModel& m) { m.InsertLayer(2); }},
-      {"delete layer", [](TModel& m) { m.InsertLayer(2); m.SaveUndo(); m.DeleteLayer(2); }},
+      {"delete layer",
+       [](TModel& m) {
+         m.InsertLayer(2);
+         m.SaveUndo();
+         m.DeleteLayer(2);
+       }},
       {"create aquifers", [](TModel& m) { m.CreateAquifers(1); }},
       {"clear", [](TModel& m) { m.Clear(); }},
   };
@@ -269,25 +277,39 @@ TEST_F(ModelRegistryTest, MarkModifiedNamesTheFileOfTheQuantity) {
     const char* Call;  ///< nullptr: no file holds it
   };
   const std::vector<TCase> cases = {
-      {K::Resistance, 1, "modified Model 0 0"},  {K::Head, 0, "modified Model 0 0"},
-      {K::Discharge, 2, "modified Model 0 0"},   {K::Label, 1, "modified Model 0 0"},
-      {K::Label, 3, "modified Label 3 0"},       {K::Top, 0, "modified Thickness 0 0"},
-      {K::AquitardThickness, 2, "modified Thickness 0 0"}, {K::AnisoDirection, 1, "modified Anisotropy 0 0"},
-      {K::AnisoFactor, 2, "modified Anisotropy 0 0"}, {K::Storativity, 1, "modified Storativity 0 0"},
-      {K::Precipitation, 0, "modified Precipitation 0 0"}, {K::DrainLevel, 2, "modified Drain 2 19"},
-      {K::DrainResistance, 3, "modified Drain 3 20"}, {K::RiverInfiltration, 2, "modified River 2 23"},
-      {K::EvaporationL, 1, "modified Evaporation 0 24"}, {K::WadiC, 1, "modified Wadi 0 29"},
-      {K::Xtra, 4, "modified Extra 0 0"},        {K::Label, 6, nullptr},
-      {K::DrainLevel, 4, nullptr},               {K::VectorX, 0, nullptr},
-      {K::FixedHead, 1, "modified Model 0 0"},   {K::CoordX, 0, "modified Model 0 0"},
+      {K::Resistance, 1, "modified Model 0 0"},
+      {K::Head, 0, "modified Model 0 0"},
+      {K::Discharge, 2, "modified Model 0 0"},
+      {K::Label, 1, "modified Model 0 0"},
+      {K::Label, 3, "modified Label 3 0"},
+      {K::Top, 0, "modified Thickness 0 0"},
+      {K::AquitardThickness, 2, "modified Thickness 0 0"},
+      {K::AnisoDirection, 1, "modified Anisotropy 0 0"},
+      {K::AnisoFactor, 2, "modified Anisotropy 0 0"},
+      {K::Storativity, 1, "modified Storativity 0 0"},
+      {K::Precipitation, 0, "modified Precipitation 0 0"},
+      {K::DrainLevel, 2, "modified Drain 2 19"},
+      {K::DrainResistance, 3, "modified Drain 3 20"},
+      {K::RiverInfiltration, 2, "modified River 2 23"},
+      {K::EvaporationL, 1, "modified Evaporation 0 24"},
+      {K::WadiC, 1, "modified Wadi 0 29"},
+      {K::Xtra, 4, "modified Extra 0 0"},
+      {K::Label, 6, nullptr},
+      {K::DrainLevel, 4, nullptr},
+      {K::VectorX, 0, nullptr},
+      {K::FixedHead, 1, "modified Model 0 0"},
+      {K::CoordX, 0, "modified Model 0 0"},
       {K::CoordY, 0, "modified Model 0 0"},
-      {K::Mark, 0, nullptr},                     {99, 1, nullptr},
+      {K::Mark, 0, nullptr},
+      {99, 1, nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " index " << c.Index);
     model_.MarkModified(c.Kind, c.Index);
-    if (c.Call) EXPECT_THAT(registry_.Take(), ElementsAre(c.Call));
-    else EXPECT_THAT(registry_.Take(), IsEmpty());
+    if (c.Call)
+      EXPECT_THAT(registry_.Take(), ElementsAre(c.Call));
+    else
+      EXPECT_THAT(registry_.Take(), IsEmpty());
   }
 }
 
@@ -298,7 +320,8 @@ TEST_F(ModelRegistryTest, NetworkChangesMarkTheFilesOfTheNetwork) {
   model_.CreateStorativity();
   registry_.Take();
   model_.AddConnection(*model_.Node(2), *model_.Node(3));
-  EXPECT_THAT(registry_.Take(), ElementsAre("modified Model 0 0", "modified Thickness 0 0", "modified Storativity 0 0"));
+  EXPECT_THAT(registry_.Take(),
+              ElementsAre("modified Model 0 0", "modified Thickness 0 0", "modified Storativity 0 0"));
   model_.DeleteNode(4);
   model_.DeleteLayer(1);
   model_.InsertLayer(1);
@@ -309,7 +332,8 @@ TEST_F(ModelRegistryTest, OptionalDataSetsComeAndGoWithTheirFiles) {
   model_.CreateThickness();
   model_.CreateAnisotropy();
   model_.CreateStorativity();
-  EXPECT_THAT(registry_.Take(), ElementsAre("untitled Thickness 0 0", "untitled Anisotropy 0 0", "untitled Storativity 0 0"));
+  EXPECT_THAT(registry_.Take(),
+              ElementsAre("untitled Thickness 0 0", "untitled Anisotropy 0 0", "untitled Storativity 0 0"));
   EXPECT_TRUE(model_.HasThickness() && model_.HasAnisotropy() && model_.HasStorativity());
   EXPECT_THAT(model_.Node(3)->Anisotropy.Values, ElementsAre(0, 100, 0, 100));
 
@@ -323,7 +347,8 @@ TEST_F(ModelRegistryTest, OptionalDataSetsComeAndGoWithTheirFiles) {
   model_.DropStorativity();
   registry_.Take();
   EXPECT_FALSE(model_.HasThickness() || model_.HasAnisotropy() || model_.HasStorativity());
-  for (const Tnode* node : model_.Nodes) EXPECT_TRUE(node->Thickness.Empty() && node->Anisotropy.Empty() && node->Storativity.Empty());
+  for (const Tnode* node : model_.Nodes)
+    EXPECT_TRUE(node->Thickness.Empty() && node->Anisotropy.Empty() && node->Storativity.Empty());
 }
 
 TEST_F(ModelRegistryTest, DropsTellTheRegistryOnce) {
@@ -347,10 +372,16 @@ TEST_F(ModelRegistryTest, EnsureDataSetCreatesWhatIsMissing) {
       {K::AnisoDirection, 2, false, {}},
       {K::Storativity, 1, true, {"untitled Storativity 0 0"}},
       {K::Precipitation, 0, true, {"untitled Precipitation 0 0"}},
-      {K::DrainResistance, 2, true, {"untitled Drain 1 19", "untitled Drain 1 20", "untitled Drain 2 19", "untitled Drain 2 20"}},
+      {K::DrainResistance,
+       2,
+       true,
+       {"untitled Drain 1 19", "untitled Drain 1 20", "untitled Drain 2 19", "untitled Drain 2 20"}},
       {K::DrainLevel, 4, true, {"untitled Drain 3 19", "untitled Drain 3 20"}},
       {K::RiverResistance, 1, true, {"untitled River 1 21", "untitled River 1 22", "untitled River 1 23"}},
-      {K::EvaporationH, 1, true, {"untitled Evaporation 0 24", "untitled Evaporation 0 25", "untitled Evaporation 0 26"}},
+      {K::EvaporationH,
+       1,
+       true,
+       {"untitled Evaporation 0 24", "untitled Evaporation 0 25", "untitled Evaporation 0 26"}},
       {K::WadiL, 1, true, {"untitled Wadi 0 27", "untitled Wadi 0 28", "untitled Wadi 0 29"}},
       {K::Transmissivity, 1, false, {}},
       {K::Top, 0, false, {}},
@@ -515,9 +546,15 @@ TEST(ModelDistance, ShortestPathThroughAMarkedArea) {
     int Node;
     double Distance;
   };
-  for (const TCase& c : std::vector<TCase>{{9, 0.0}, {6, 1 + step}, {3, 2 + 2 * step}, {2, 1 + diagonal + 2 * step},
-                                           {1, 2 + diagonal + 3 * step}, {8, 1 + step}, {7, 2 + 2 * step},
-                                           {4, 1 + diagonal + 2 * step}, {5, 0.0}}) {
+  for (const TCase& c : std::vector<TCase>{{9, 0.0},
+                                           {6, 1 + step},
+                                           {3, 2 + 2 * step},
+                                           {2, 1 + diagonal + 2 * step},
+                                           {1, 2 + diagonal + 3 * step},
+                                           {8, 1 + step},
+                                           {7, 2 + 2 * step},
+                                           {4, 1 + diagonal + 2 * step},
+                                           {5, 0.0}}) {
     SCOPED_TRACE(c.Node);
     EXPECT_NEAR(model.Node(c.Node)->Layers[0].T, c.Distance, 1e-12);
   }
@@ -726,7 +763,10 @@ TEST(ModelAverage, EveryQuantityIsTheMeanOfBothEnds) {
   model.AddLabelSet();
   Tnode& a = *model.Node(1);
   Tnode& b = *model.Node(2);
-  a.X = 0; a.Y = 10; b.X = 4; b.Y = 20;
+  a.X = 0;
+  a.Y = 10;
+  b.X = 4;
+  b.Y = 20;
   a.Layers = {{.H = 1}, {.H = 2, .T = 3, .C = 4, .Q = 5}, {.H = 6, .T = 7, .C = 8, .Q = 9}};
   b.Layers = {{.H = 3}, {.H = 4, .T = 5, .C = 6, .Q = 7}, {.H = 8, .T = 9, .C = 10, .Q = 11}};
   a.FixedHeads = 0b11;

@@ -16,10 +16,10 @@
 namespace aquarond {
 namespace {
 
+using test::TPoint;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using test::TPoint;
 
 constexpr double Pi = std::numbers::pi;
 
@@ -107,7 +107,11 @@ TEST(OrderNeighbours, BoundaryNodes) {
       {"two neighbours across the zero direction", {10, 350}, {true, true}, {350, 10}, 1},
       {"two neighbours less than half a turn apart", {120, 30}, {true, true}, {30, 120}, 1},
       {"corner with one interior neighbour", {90, 0, 45}, {true, true, false}, {0, 45, 90}, 2},
-      {"sorted list starts inside: rotated twice", {270, 0, 180, 300}, {true, false, true, false}, {270, 300, 0, 180}, 3},
+      {"sorted list starts inside: rotated twice",
+       {270, 0, 180, 300},
+       {true, false, true, false},
+       {270, 300, 0, 180},
+       3},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -149,8 +153,14 @@ TEST(IsBoundaryEdge, EdgesOfASmallRectangle) {
     int A, B;
     bool Boundary;
   };
-  for (const TCase& c : std::vector<TCase>{{1, 2, true}, {2, 1, true}, {3, 6, true}, {7, 8, true},
-                                           {1, 5, false}, {2, 5, false}, {5, 6, false}, {4, 5, false}}) {
+  for (const TCase& c : std::vector<TCase>{{1, 2, true},
+                                           {2, 1, true},
+                                           {3, 6, true},
+                                           {7, 8, true},
+                                           {1, 5, false},
+                                           {2, 5, false},
+                                           {5, 6, false},
+                                           {4, 5, false}}) {
     SCOPED_TRACE(testing::Message() << c.A << "-" << c.B);
     EXPECT_EQ(IsBoundaryEdge(*model.Node(c.A), *model.Node(c.B)), c.Boundary);
   }

@@ -65,12 +65,24 @@ TEST_F(NodeTest, ReadsEveryKindFromItsPlace) {
     double Expected;
   };
   const std::vector<TCase> cases = {
-      {K::Resistance, 2, 210.0},     {K::Transmissivity, 1, 100.0}, {K::Head, 0, 5.0},
-      {K::Head, 2, 2.5},             {K::Discharge, 1, 300.0},      {K::Top, 0, 10.0},
-      {K::Top, 2, 10.0},             {K::AquiferThickness, 0, 10.0}, {K::AquiferThickness, 2, 4.0},
-      {K::AquitardThickness, 1, 1.0}, {K::AquitardThickness, 2, 3.0}, {K::AnisoDirection, 2, 60.0},
-      {K::AnisoFactor, 1, 50.0},     {K::Storativity, 2, 0.2},      {K::FixedHead, 1, 1.5},
-      {K::CoordX, 0, 11.0},          {K::CoordY, 0, 12.0},          {K::Mark, 0, 0.0},
+      {K::Resistance, 2, 210.0},
+      {K::Transmissivity, 1, 100.0},
+      {K::Head, 0, 5.0},
+      {K::Head, 2, 2.5},
+      {K::Discharge, 1, 300.0},
+      {K::Top, 0, 10.0},
+      {K::Top, 2, 10.0},
+      {K::AquiferThickness, 0, 10.0},
+      {K::AquiferThickness, 2, 4.0},
+      {K::AquitardThickness, 1, 1.0},
+      {K::AquitardThickness, 2, 3.0},
+      {K::AnisoDirection, 2, 60.0},
+      {K::AnisoFactor, 1, 50.0},
+      {K::Storativity, 2, 0.2},
+      {K::FixedHead, 1, 1.5},
+      {K::CoordX, 0, 11.0},
+      {K::CoordY, 0, 12.0},
+      {K::Mark, 0, 0.0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " index " << c.Index);
@@ -84,11 +96,24 @@ TEST_F(NodeTest, IndicesOutsideTheirRangesReadZeroAndAreIgnoredOnWriting) {
     int Index;
   };
   const std::vector<TCase> cases = {
-      {K::Resistance, 0},        {K::Resistance, 3},  {K::Transmissivity, -1}, {K::Head, 3},
-      {K::Head, -1},             {K::Discharge, 0},   {K::Label, 0},           {K::Label, 6},
-      {K::AquitardThickness, 0}, {K::AnisoFactor, 3}, {K::Storativity, 0},     {K::FixedHead, 0},
-      {K::Unused8, 1},           {K::Precipitation, 0}, {K::Xtra, 1},          {-1, 1},
-      {34, 1},                   {255, 1},
+      {K::Resistance, 0},
+      {K::Resistance, 3},
+      {K::Transmissivity, -1},
+      {K::Head, 3},
+      {K::Head, -1},
+      {K::Discharge, 0},
+      {K::Label, 0},
+      {K::Label, 6},
+      {K::AquitardThickness, 0},
+      {K::AnisoFactor, 3},
+      {K::Storativity, 0},
+      {K::FixedHead, 0},
+      {K::Unused8, 1},
+      {K::Precipitation, 0},
+      {K::Xtra, 1},
+      {-1, 1},
+      {34, 1},
+      {255, 1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " index " << c.Index);
@@ -105,9 +130,8 @@ TEST_F(NodeTest, IndicesOutsideTheirRangesReadZeroAndAreIgnoredOnWriting) {
 }
 
 TEST_F(NodeTest, WritesReachTheSamePlacesAsReads) {
-  for (int kind : {K::Resistance, K::Transmissivity, K::Head, K::Discharge, K::AquiferThickness,
-                   K::AquitardThickness, K::AnisoDirection, K::AnisoFactor, K::Storativity, K::VectorX,
-                   K::VectorY, K::CoordX, K::CoordY}) {
+  for (int kind : {K::Resistance, K::Transmissivity, K::Head, K::Discharge, K::AquiferThickness, K::AquitardThickness,
+                   K::AnisoDirection, K::AnisoFactor, K::Storativity, K::VectorX, K::VectorY, K::CoordX, K::CoordY}) {
     SCOPED_TRACE(kind);
     node_.SetValue(kind, 2, 42.5);
     EXPECT_EQ(node_.GetValue(kind, 2), 42.5);
@@ -121,7 +145,8 @@ TEST_F(NodeTest, WritesReachTheSamePlacesAsReads) {
 TEST_F(NodeTest, OptionalKindsWithoutTheirDataReadZeroAndIgnoreWrites) {
   Tnode plain(1);
   plain.AllocLayers(1);
-  for (int kind : {K::Top, K::AquiferThickness, K::AquitardThickness, K::AnisoDirection, K::AnisoFactor, K::Storativity}) {
+  for (int kind :
+       {K::Top, K::AquiferThickness, K::AquitardThickness, K::AnisoDirection, K::AnisoFactor, K::Storativity}) {
     SCOPED_TRACE(kind);
     plain.SetValue(kind, 1, 5.0);
     EXPECT_EQ(plain.GetValue(kind, 1), 0.0);
@@ -170,8 +195,10 @@ TEST_F(NodeTest, DerivedKinds) {
     double Expected;
   };
   // Kind 14: |VY / VX| * T2 when VX != 0 and VY > 0.
-  for (const TCase& c : std::vector<TCase>{{"slope", -2.0, 1.0, 55.0}, {"VX zero", 0.0, 1.0, 0.0},
-                                           {"VY zero", 2.0, 0.0, 0.0}, {"VY negative", 2.0, -1.0, 0.0}}) {
+  for (const TCase& c : std::vector<TCase>{{"slope", -2.0, 1.0, 55.0},
+                                           {"VX zero", 0.0, 1.0, 0.0},
+                                           {"VY zero", 2.0, 0.0, 0.0},
+                                           {"VY negative", 2.0, -1.0, 0.0}}) {
     SCOPED_TRACE(c.What);
     node_.VX = c.VX;
     node_.VY = c.VY;

@@ -119,9 +119,14 @@ TEST_F(TopSystemTest, AbsentSystemsReadZeroAndIgnoreWrites) {
   struct TCase {
     int Node, Index, Kind;
   };
-  for (const TCase& c : std::vector<TCase>{{1, 2, K::DrainLevel}, {1, 0, K::DrainLevel}, {0, 1, K::DrainLevel},
-                                           {6, 1, K::DrainLevel}, {1, 1, K::RiverLevel}, {1, 0, K::Precipitation},
-                                           {1, 1, K::Xtra}, {1, 1, K::Head}}) {
+  for (const TCase& c : std::vector<TCase>{{1, 2, K::DrainLevel},
+                                           {1, 0, K::DrainLevel},
+                                           {0, 1, K::DrainLevel},
+                                           {6, 1, K::DrainLevel},
+                                           {1, 1, K::RiverLevel},
+                                           {1, 0, K::Precipitation},
+                                           {1, 1, K::Xtra},
+                                           {1, 1, K::Head}}) {
     SCOPED_TRACE(testing::Message() << "node " << c.Node << " index " << c.Index << " kind " << c.Kind);
     top_.SetTop(c.Node, c.Index, 9.0, c.Kind);
     EXPECT_EQ(top_.GetTop(c.Node, c.Index, c.Kind), 0.0);

@@ -103,7 +103,8 @@ TEST(GlobalOptions, DefaultsMatchTheSettingsTable) {
       {"SmallForms Top", double(options.SmallFormsTop), 440},
       {"interpolation power", options.InterpolateOptions.Power, 2},
       {"interpolation radius", options.InterpolateOptions.MaxRadius, 0},
-      {"interpolation switches", double(options.InterpolateOptions.UseMaxRadius + options.InterpolateOptions.NonMarkedOnly), 0},
+      {"interpolation switches",
+       double(options.InterpolateOptions.UseMaxRadius + options.InterpolateOptions.NonMarkedOnly), 0},
       {"project manager column 1", double(options.ProjectManagerColumnWidths[0]), 120},
       {"project manager column 2", double(options.ProjectManagerColumnWidths[1]), 70},
   };
@@ -389,14 +390,14 @@ TEST(GlobalOptions, PaletteExportsAndImportsColourLines) {
 
   TGlobalOptions imported;
   imported.ImportPalette({
-      "colorc=00ff00",       // any case
-      "  ColorE=ABC\r",      // blanks and a carriage return around the line, fewer digits
-      "ColorF=1000000",      // beyond FFFFFF
-      "ColorG=xyz",          // not hexadecimal
-      "ColorQ=123456",       // no such entry
-      "ColorH = 123456",     // blanks around "="
-      "Colour=123456",       // another name
-      "",                    //
+      "colorc=00ff00",    // any case
+      "  ColorE=ABC\r",   // blanks and a carriage return around the line, fewer digits
+      "ColorF=1000000",   // beyond FFFFFF
+      "ColorG=xyz",       // not hexadecimal
+      "ColorQ=123456",    // no such entry
+      "ColorH = 123456",  // blanks around "="
+      "Colour=123456",    // another name
+      "",                 //
   });
   TPalette expected = TGlobalOptions::DefaultPalette;
   expected[2] = 0x00FF00;

@@ -79,8 +79,7 @@ TEST(PersistentSection, AquiferRangeStaysInsideTheModel) {
       {1, 2, 2, 1, 2}, {1, 2, 1, 1, 1}, {2, 2, 1, 1, 1}, {2, 1, 2, 2, 2}, {1, 2, 0, 1, 1}, {0, 2, 2, 1, 2},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "upper " << row.upper << " lower " << row.lower << " of "
-                                    << row.aquiferCount);
+    SCOPED_TRACE(testing::Message() << "upper " << row.upper << " lower " << row.lower << " of " << row.aquiferCount);
     TPersistentSection section;
     section.UpperAquifer = row.upper;
     section.LowerAquifer = row.lower;

@@ -17,8 +17,8 @@ TEST(RecentFiles, NewestFirstWithoutRepeatsAndAtMostEight) {
   EXPECT_EQ(recent.Files().back(), "/m/2.fpr");  // 1 fell off
 
   recent.Add("/m/5.fpr");  // reopened: moves to the front, no second entry
-  EXPECT_EQ(recent.Files(), (Files{"/m/5.fpr", "/m/9.fpr", "/m/8.fpr", "/m/7.fpr", "/m/6.fpr", "/m/4.fpr",
-                                   "/m/3.fpr", "/m/2.fpr"}));
+  EXPECT_EQ(recent.Files(),
+            (Files{"/m/5.fpr", "/m/9.fpr", "/m/8.fpr", "/m/7.fpr", "/m/6.fpr", "/m/4.fpr", "/m/3.fpr", "/m/2.fpr"}));
   recent.Remove("/m/9.fpr");
   recent.Add("");
   EXPECT_EQ(recent.Files().size(), 7u);

@@ -42,9 +42,9 @@ TEST(SettingsText, IntegersParseOnlyWhenTheWholeTextIsADecimalInteger) {
     std::optional<int> expected;
   };
   const Row rows[] = {
-      {"5000", 5000}, {"-12", -12},          {"0", 0},           {"2147483647", 2147483647},
-      {"abc", {}},    {"", {}},              {" 5", {}},         {"5 ", {}},
-      {"5.0", {}},    {"+5", {}},            {"0x1F", {}},       {"2147483648", {}},
+      {"5000", 5000}, {"-12", -12}, {"0", 0},     {"2147483647", 2147483647},
+      {"abc", {}},    {"", {}},     {" 5", {}},   {"5 ", {}},
+      {"5.0", {}},    {"+5", {}},   {"0x1F", {}}, {"2147483648", {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -58,8 +58,8 @@ TEST(SettingsText, RealsAndBooleansParseStrictly) {
     std::optional<double> expected;
   };
   const RealRow reals[] = {
-      {"0.0001", 0.0001}, {"1e-07", 1e-07}, {"5000", 5000.0}, {"-2.5", -2.5},
-      {"abc", {}},        {"1,5", {}},      {"inf", {}},      {"nan", {}}, {"", {}}, {"0.5x", {}},
+      {"0.0001", 0.0001}, {"1e-07", 1e-07}, {"5000", 5000.0}, {"-2.5", -2.5}, {"abc", {}},
+      {"1,5", {}},        {"inf", {}},      {"nan", {}},      {"", {}},       {"0.5x", {}},
   };
   for (const RealRow& row : reals) {
     SCOPED_TRACE(row.text);

@@ -41,7 +41,8 @@ TEST(FluxFileBalance, ColumnsCarryTheFlowsOfAHandMadeStrip) {
   TResultFiles files(model, nullptr);
   TBalanceFluxSource source;
   // The step raised every head by 0.1 m.
-  source.SetStartHeads([&model](int aquifer, int node) { return model.Node(node)->Layers[static_cast<std::size_t>(aquifer)].H - 0.1; });
+  source.SetStartHeads(
+      [&model](int aquifer, int node) { return model.Node(node)->Layers[static_cast<std::size_t>(aquifer)].H - 0.1; });
   files.SetFluxSource(&source);
   files.Open(TResultKind::Fluxes, "MID", (dir / "mid.flx").generic_string());
   files.PeriodStarted(0.0, 1e-4);
@@ -61,11 +62,12 @@ TEST(FluxFileBalance, ColumnsCarryTheFlowsOfAHandMadeStrip) {
     double Step;   ///< record of the step of 1 day
   };
   const TCase cases[] = {
-      {"   Lateral", 0.0, 0.0},     {" Later-Out", 500.0, 500.0}, {"  Later-In", 500.0, 500.0},
-      {"  Prec-Tot", -0.1, -0.1},   {"  Prec-Out", 0.0, 0.0},     {"   Prec-In", 0.1, 0.1},
-      {" TopSystem", -0.1, -0.1},   {" TopSys-In", 0.1, 0.1},     {"  Boundary", 0.0, 0.0},
-      {" Well-flow", 0.0, 0.0},     {"   Leakage", 0.0, 0.0},
-      {"   Storage", 0.0, 0.1},     // S A dh / dt = 0.01 * 100 * 0.1 / 1
+      {"   Lateral", 0.0, 0.0},     {" Later-Out", 500.0, 500.0},
+      {"  Later-In", 500.0, 500.0}, {"  Prec-Tot", -0.1, -0.1},
+      {"  Prec-Out", 0.0, 0.0},     {"   Prec-In", 0.1, 0.1},
+      {" TopSystem", -0.1, -0.1},   {" TopSys-In", 0.1, 0.1},
+      {"  Boundary", 0.0, 0.0},     {" Well-flow", 0.0, 0.0},
+      {"   Leakage", 0.0, 0.0},     {"   Storage", 0.0, 0.1},  // S A dh / dt = 0.01 * 100 * 0.1 / 1
       {" Stora-Inc", 0.0, 0.1},     {" Stora-Dec", 0.0, 0.0},
       {" Total-Out", 500.0, 500.1}, {"  Total-In", 500.0, 500.0},
   };

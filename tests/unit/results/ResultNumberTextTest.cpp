@@ -27,17 +27,11 @@ TEST(ResultNumberText, TimeIsScientificAndExactlyTheColumnWide) {
     const char* Text;
   };
   const TCase cases[] = {
-      {0.0, 10, "0.0000E+00"},
-      {-0.0, 10, "0.0000E+00"},
-      {12.5, 10, "1.2500E+01"},
-      {9.99996, 10, "1.0000E+01"},   // rounding carries into the exponent
-      {0.001, 10, "1.0000E-03"},
-      {-12.5, 10, "-1.250E+01"},     // the sign takes a decimal's place
-      {365.24, 12, "3.652400E+02"},
-      {1e100, 10, "1.00E+0100"},     // four exponent digits take two decimals
-      {-2.5e120, 10, "-2.5E+0120"},
-      {1e-100, 11, "1.000E-0100"},
-      {123456.0, 15, "1.234560000E+05"},
+      {0.0, 10, "0.0000E+00"},      {-0.0, 10, "0.0000E+00"},    {12.5, 10, "1.2500E+01"},
+      {9.99996, 10, "1.0000E+01"},                              // rounding carries into the exponent
+      {0.001, 10, "1.0000E-03"},    {-12.5, 10, "-1.250E+01"},  // the sign takes a decimal's place
+      {365.24, 12, "3.652400E+02"}, {1e100, 10, "1.00E+0100"},  // four exponent digits take two decimals
+      {-2.5e120, 10, "-2.5E+0120"}, {1e-100, 11, "1.000E-0100"}, {123456.0, 15, "1.234560000E+05"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -52,11 +46,11 @@ TEST(ResultNumberText, ValueIsFittedIntoTheColumnAfterOneBlank) {
     const char* Text;
   };
   const TCase cases[] = {
-      {12.345678, 10, "  12.34568"},   // the last kept decimal is rounded
+      {12.345678, 10, "  12.34568"},  // the last kept decimal is rounded
       {-12.345678, 10, " -12.34568"},
       {0.0, 10, "         0"},
       {-0.0, 10, "         0"},
-      {2.5, 10, "       2.5"},       // trailing zeros go
+      {2.5, 10, "       2.5"},  // trailing zeros go
       {-3.0, 10, "        -3"},
       {1234567.891, 10, "   1234568"},
       {0.12345678, 10, "  0.123457"},
@@ -66,7 +60,7 @@ TEST(ResultNumberText, ValueIsFittedIntoTheColumnAfterOneBlank) {
       {0.012345678, 10, " 1.2345E-2"},  // a small value keeps its digits rather than its form
       {0.01234567, 10, "  0.012346"},
       {5e-10, 10, " 5.000E-10"},
-      {1e-12, 10, " 1.000E-12"},        // below 1e-10 always scientific
+      {1e-12, 10, " 1.000E-12"},  // below 1e-10 always scientific
       {-1e-20, 10, " -1.00E-20"},
       {1e300, 10, " 1.000E300"},
       {12.345678, 15, "      12.345678"},

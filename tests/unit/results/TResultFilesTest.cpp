@@ -79,8 +79,8 @@ TEST_F(ResultFiles, GroupIsTheExactLabelElseEveryLabelContainingTheText) {
     std::vector<int> Nodes;
   };
   const TCase cases[] = {
-      {"WELL1", {1}},         // exact match in set 2, case ignored; WELL12 and xWell1 only contain it
-      {"WELL", {1, 3, 4}},    // no exact match: every label containing the text
+      {"WELL1", {1}},       // exact match in set 2, case ignored; WELL12 and xWell1 only contain it
+      {"WELL", {1, 3, 4}},  // no exact match: every label containing the text
       {"p", {2, 5, 6}},
       {"PIEZOMETER5", {5}},
   };
@@ -194,8 +194,8 @@ TEST_F(ResultFiles, UpperAndLowerSetTheAquifersOfTheSlotJustOpened) {
        {{true, 2, TRangeStatus::Set, 2, 2, nullptr},
         {false, 1, TRangeStatus::Corrected, 2, 2, "\tlower = 2 !"},  // below the first aquifer
         {true, 0, TRangeStatus::Corrected, 1, 2, "\tupper = 1 !"},
-        {false, 1.4, TRangeStatus::Set, 1, 1, nullptr},               // rounded
-        {true, 2, TRangeStatus::Corrected, 1, 1, "\tupper = 1 !"},   // above the last aquifer
+        {false, 1.4, TRangeStatus::Set, 1, 1, nullptr},             // rounded
+        {true, 2, TRangeStatus::Corrected, 1, 1, "\tupper = 1 !"},  // above the last aquifer
         {false, 3, TRangeStatus::Corrected, 1, 2, "\tlower = 2 !"}}},
       {TResultKind::Fluxes,
        {{true, -1, TRangeStatus::Corrected, 1, 2, "\tqupper = 1 !"},
@@ -400,8 +400,8 @@ TEST(ResultFilesLargeGroups, LinesHoldAtMost250ValuesAndAquifersSplitOnlyWhenMan
   };
   const TCase cases[] = {
       {300, 1, {250, 50}},
-      {120, 2, {240}},            // 240 values: one line for both aquifers
-      {200, 2, {200, 200}},       // 400 values: a line per aquifer
+      {120, 2, {240}},       // 240 values: one line for both aquifers
+      {200, 2, {200, 200}},  // 400 values: a line per aquifer
       {260, 2, {250, 10, 250, 10}},
   };
   for (const TCase& c : cases) {
@@ -419,7 +419,8 @@ TEST(ResultFilesLargeGroups, LinesHoldAtMost250ValuesAndAquifersSplitOnlyWhenMan
 
     // Header: title, counts, aquifers, then four blocks of lines of at most 250 fields.
     std::vector<std::size_t> blockFields;
-    for (int left = c.Nodes; left > 0; left -= 250) blockFields.push_back(static_cast<std::size_t>(std::min(left, 250)));
+    for (int left = c.Nodes; left > 0; left -= 250)
+      blockFields.push_back(static_cast<std::size_t>(std::min(left, 250)));
     const std::size_t blockLines = blockFields.size();
     ASSERT_EQ(lines.size(), 3 + 4 * blockLines + 2 * c.RecordLineValues.size());
     EXPECT_EQ(lines[1], std::to_string(c.Aquifers) + " " + std::to_string(c.Nodes) + "   1");

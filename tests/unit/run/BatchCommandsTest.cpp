@@ -21,22 +21,21 @@ TEST_F(BatchFixture, OpensResultFilesForLabelledGroupsAndClosesThem) {
                                                 "OPEN-Q left=Left.flx UPPER=2\n"
                                                 "CLOSE x=res x=small.hds x=Left.flx\n"
                                                 "TIME DAYS=2 STEPS=2\nRUN");
-  EXPECT_EQ(Slice(log, "OPEN-H", "TIME"),
-            (std::vector<std::string>{
-                "OPEN-H",
-                "\tLabel GROUP1 not found !",
-                "\t" + D() + "small.hds opened for 1 node",
-                "\t" + D() + "Obs.HDS opened for 2 nodes",
-                "\tlower = 1 !",
-                "\tLabel UPPER not found !",
-                "OPEN-Q",
-                "\t" + D() + "Left.flx is a flux file for 3 nodes",
-                "\tqupper = 1 !",
-                "CLOSE",
-                "\t" + D() + "small.res not found !",
-                "\t" + D() + "small.hds is closed",
-                "\t" + D() + "Left.flx is closed",
-            }));
+  EXPECT_EQ(Slice(log, "OPEN-H", "TIME"), (std::vector<std::string>{
+                                              "OPEN-H",
+                                              "\tLabel GROUP1 not found !",
+                                              "\t" + D() + "small.hds opened for 1 node",
+                                              "\t" + D() + "Obs.HDS opened for 2 nodes",
+                                              "\tlower = 1 !",
+                                              "\tLabel UPPER not found !",
+                                              "OPEN-Q",
+                                              "\t" + D() + "Left.flx is a flux file for 3 nodes",
+                                              "\tqupper = 1 !",
+                                              "CLOSE",
+                                              "\t" + D() + "small.res not found !",
+                                              "\t" + D() + "small.hds is closed",
+                                              "\t" + D() + "Left.flx is closed",
+                                          }));
   EXPECT_EQ(Slice(log, "\tRunning time : 0.00 seconds"),
             (std::vector<std::string>{"\tRunning time : 0.00 seconds", "\t" + D() + "Obs.HDS is closed", "", Total}));
   EXPECT_EQ(host.Events, (std::vector<std::string>{"beep", "beep", "beep", "beep"}));
@@ -105,8 +104,7 @@ TEST_F(BatchFixture, EvaluatesFormulasOnSelectedNodesAndLogsEachAssignment) {
 TEST_F(BatchFixture, StartsProgramsWithTheirArgumentsInTheRunsFolder) {
   std::filesystem::create_directories(dir / "Work");
   host.ProgramOutput = {"a line of the program"};
-  const std::vector<std::string> log =
-      RunBatch("DOS  prog \"two words\" a;b  \nLOAD DIR=work\nDOS\n\"other prog\" x");
+  const std::vector<std::string> log = RunBatch("DOS  prog \"two words\" a;b  \nLOAD DIR=work\nDOS\n\"other prog\" x");
   EXPECT_EQ(Slice(log, "DOS"), (std::vector<std::string>{
                                    "DOS",
                                    "\tExecuting : prog \"two words\" a;b",
@@ -149,14 +147,20 @@ TEST_F(BatchFixture, PathChecksItsPrerequisitesBeforeItTracesFlowlines) {
   };
   WriteBytes(dir / "start.fls", "flowlines\r\n");
   const std::vector<Case> cases{
-      {"PATH OUT=fls", TPathErrorChoice::StopProcess, {"\tThickness unit missing", "\tProcces stopped"},
+      {"PATH OUT=fls",
+       TPathErrorChoice::StopProcess,
+       {"\tThickness unit missing", "\tProcces stopped"},
        "Thickness unit missing"},
-      {"LOAD Thickness=thi\nPATH out=start.fls\nLOAD H1=x.hds", TPathErrorChoice::SkipCommand,
+      {"LOAD Thickness=thi\nPATH out=start.fls\nLOAD H1=x.hds",
+       TPathErrorChoice::SkipCommand,
        {"\tTime for path calculation unknown", "\tCalculation skipped", "LOAD", "\tFile not found [" + D() + "x.hds]"},
        "Time for path calculation unknown"},
-      {"LOAD Thickness=thi\nTIME DAYS=365.24\nPATH OUT=in.fls", TPathErrorChoice::StopProcess,
-       {"\tFlowline file not found", "\tProcces stopped"}, "Flowline file not found"},
-      {"LOAD Thickness=thi\nTIME DAYS=365.24\nPATH Result.Out=START.FLS more=items", TPathErrorChoice::SkipCommand,
+      {"LOAD Thickness=thi\nTIME DAYS=365.24\nPATH OUT=in.fls",
+       TPathErrorChoice::StopProcess,
+       {"\tFlowline file not found", "\tProcces stopped"},
+       "Flowline file not found"},
+      {"LOAD Thickness=thi\nTIME DAYS=365.24\nPATH Result.Out=START.FLS more=items",
+       TPathErrorChoice::SkipCommand,
        {"\tLoading " + D() + "start.fls for use in Path.", "\tSaving path results in " + D() + "Result.Out",
         "\tCalculating flowlines.", "\tError: Flowline continuation is not available", "\tCalculation skipped"},
        "Error: Flowline continuation is not available"},
@@ -195,9 +199,8 @@ TEST_F(BatchFixture, FillModesOfEvalStartAtNodeOne) {
   ReadModelFile(model, registry, dir / "small.fem");
   for (int number : {2, 6, 10}) model.Node(number)->SetMarked(true);  // the second column
   const std::vector<std::string> log = RunBatch("EVAL H1=5 NODES=uptomarked\nEVAL H1=7 NODES=intomarked");
-  EXPECT_EQ(Slice(log, "EVAL"),
-            (std::vector<std::string>{"EVAL", "\tH1 = 5\tNODES = uptomarked", "\tNew values assigned to 3 nodes",
-                                      "EVAL", "\tH1 = 7\tNODES = intomarked", "\tNew values assigned to 6 nodes", "",
-                                      Total}));
+  EXPECT_EQ(Slice(log, "EVAL"), (std::vector<std::string>{
+                                    "EVAL", "\tH1 = 5\tNODES = uptomarked", "\tNew values assigned to 3 nodes", "EVAL",
+                                    "\tH1 = 7\tNODES = intomarked", "\tNew values assigned to 6 nodes", "", Total}));
   EXPECT_EQ(model.CurrentNode, 0);  // the window's current node is left as it was
 }

@@ -87,10 +87,9 @@ TEST_F(BatchFixture, AModelThatCannotBeReadLeavesAnEmptyModel) {
 TEST_F(BatchFixture, DirectoriesAndNamesChooseWhereFilesAreRead) {
   std::filesystem::create_directories(dir / "Data");
   WriteBytes(dir / "Data" / "other.hds", QuantityFile(SmallIdentity, 7.25, 7));
-  const std::vector<std::string> log =
-      RunBatch("LOAD FEM=small.fem DIR=data DIR=" + (dir / "Data").string() +
-               " NAME=c:\\runs\\other.fem H1=hds DIR=nowhere\n"
-               "?");
+  const std::vector<std::string> log = RunBatch("LOAD FEM=small.fem DIR=data DIR=" + (dir / "Data").string() +
+                                                " NAME=c:\\runs\\other.fem H1=hds DIR=nowhere\n"
+                                                "?");
   EXPECT_EQ(Slice(log, "\tReading from " + D() + "Data/", "?"),
             (std::vector<std::string>{"\tReading from " + D() + "Data/", "\tReading name changed to other",
                                       "\t" + D() + "Data/other.hds is loaded into H1",
@@ -103,9 +102,10 @@ TEST_F(BatchFixture, DirectoriesAndNamesChooseWhereFilesAreRead) {
 
 TEST_F(BatchFixture, AProjectFileLoadsItsModelAndFilesWithTheirOwnLogLines) {
   std::filesystem::create_directories(dir / "proj");
-  WriteBytes(dir / "proj" / "p.fpr",
-             "Base-model=../small.fem\r\nThickness=..\\SMALL.THI\r\nStorativity=../small.sto\r\nLabel 2=../missing.lb2\r\n"
-             "Batch-file=../small.sto\r\nPrecipitation=../rain.ppn\r\n");
+  WriteBytes(
+      dir / "proj" / "p.fpr",
+      "Base-model=../small.fem\r\nThickness=..\\SMALL.THI\r\nStorativity=../small.sto\r\nLabel 2=../missing.lb2\r\n"
+      "Batch-file=../small.sto\r\nPrecipitation=../rain.ppn\r\n");
   WriteBytes(dir / "rain.ppn", QuantityFile("1111111111", 0.001, 0.001));
   const std::vector<std::string> log = RunBatch("LOAD FPR=proj/p\nLOAD FPR=none.fpr");
   const std::string project = D() + "proj/p.fpr";
@@ -141,10 +141,10 @@ TEST_F(BatchFixture, AMissingProjectFileIsReported) {
 TEST_F(BatchFixture, ThePhreaticThicknessNeedsAThicknessFile) {
   WriteBytes(dir / "hp.txt", QuantityFile(SmallIdentity, 15, 15));
   const std::vector<std::string> log = RunBatch("LOAD FEM=small.fem HP=hp.txt Thickness=thi HP=hp.txt");
-  EXPECT_EQ(Slice(log, "\tThickness system is not loaded"),
-            (std::vector<std::string>{"\tThickness system is not loaded",
-                                      "\t" + D() + "small.thi is loaded into THICKNESS",
-                                      "\tPhreatic thickness is loaded", "", Total}));
+  EXPECT_EQ(
+      Slice(log, "\tThickness system is not loaded"),
+      (std::vector<std::string>{"\tThickness system is not loaded", "\t" + D() + "small.thi is loaded into THICKNESS",
+                                "\tPhreatic thickness is loaded", "", Total}));
   EXPECT_EQ(model.GetValue(*model.Node(1), 1, ParamKind::AquiferThickness), 15.0);
   EXPECT_TRUE(calc->Engine().Phreatic().Enabled());
 }

@@ -26,7 +26,7 @@ namespace aquarond::test {
 inline std::filesystem::path SmallModelFolder() { return FixturePath("batch/model"); }
 
 class BatchFixture : public ::testing::Test {
- protected:
+protected:
   TTempDir dir;
   TModel model;
   TBestanden registry;
@@ -79,8 +79,10 @@ inline std::vector<std::string> Slice(const std::vector<std::string>& lines, con
   std::vector<std::string> slice;
   bool in = false;
   for (const std::string& line : lines) {
-    if (!in && line == from) in = true;
-    else if (in && !to.empty() && line == to) break;
+    if (!in && line == from)
+      in = true;
+    else if (in && !to.empty() && line == to)
+      break;
     if (in) slice.push_back(line);
   }
   return slice;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "calc/run/BatchLine.h"
 #include "calc/run/BatchPaths.h"
-#include "TestSupport.h"
 
 using namespace aquarond;
 

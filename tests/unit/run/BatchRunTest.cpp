@@ -40,7 +40,7 @@ TEST_F(BatchFixture, LogsAWholeRunAndCalculatesARunAtTheEndOfTheText) {
   EXPECT_DOUBLE_EQ(calc->Engine().CurrentTime, 10.0);
   EXPECT_EQ(calc->Interpreter().State().Days, 0.0);  // DAYS and STEPS start again after a period
   EXPECT_EQ(calc->Interpreter().State().Steps, 1);
-  EXPECT_LT(model.Node(6)->Layers[1].H, 10.0);         // the well drew the head down
+  EXPECT_LT(model.Node(6)->Layers[1].H, 10.0);  // the well drew the head down
   EXPECT_TRUE(registry.ModelFile().Modified);
   EXPECT_EQ(calc->ChangeMask() & ChangeBit::Model, 0u);  // refreshed at once when it was read
   EXPECT_NE(calc->ChangeMask() & ChangeBit::Storativity, 0u);
@@ -75,7 +75,7 @@ TEST_F(BatchFixture, ARunWithoutStorativitiesCalculatesNothing) {
   host.StopAnswer = TStopChoice::SkipStressPeriod;
   const std::vector<std::string> log = RunBatch("LOAD FEM=small.fem\nTIME DAYS=1\nRUN");
   EXPECT_EQ(Slice(log, "RUN"), (std::vector<std::string>{"RUN", "\tStorage parameters missing", "\tCalculation stopped",
-                                                        "", "\tTotal running time : 0.00 seconds"}));
+                                                         "", "\tTotal running time : 0.00 seconds"}));
   EXPECT_EQ(calc->Interpreter().StressPeriodCount(), 0);
   EXPECT_EQ(calc->Engine().CurrentTime, 0.0);
 }
@@ -97,7 +97,12 @@ TEST_F(BatchFixture, TimeItemsKeepTheirRangesAndDropTheRestOfALineOnAFailure) {
       {{"TIME MINUTES=720 STEPS=10000.6 FACTOR=2.5 DAYS=-1"}, {"\tFACTOR=2.5", "\tDAYS=-1"}, 0.5, 1, 1, 0},
       {{"TIME SETDAYS=-5"}, {"\tSETDAYS=-5"}, 0, 1, 1, -5},
       {{"TIME SETYEARS=1", "TIME SETMINUTES=1440"}, {"\tSETMINUTES=1440"}, 0, 1, 1, 1},
-      {{"TIME", "DAYS = 3   STEPS=2.5", "FACTOR=1.5 a remark DAYS=4"}, {"\tFACTOR=1.5", "\ta remark DAYS=4"}, 3, 2, 1.5, 0},
+      {{"TIME", "DAYS = 3   STEPS=2.5", "FACTOR=1.5 a remark DAYS=4"},
+       {"\tFACTOR=1.5", "\ta remark DAYS=4"},
+       3,
+       2,
+       1.5,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());
@@ -105,7 +110,8 @@ TEST_F(BatchFixture, TimeItemsKeepTheirRangesAndDropTheRestOfALineOnAFailure) {
     calc.reset();
     const std::vector<std::string>& log = Lines(c.lines);
     ASSERT_GE(log.size(), c.logTail.size());
-    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.logTail.size()), log.end()), c.logTail);
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.logTail.size()), log.end()),
+              c.logTail);
     const TBatchState& state = calc->Interpreter().State();
     EXPECT_DOUBLE_EQ(state.Days, c.days);
     EXPECT_EQ(state.Steps, c.steps);
@@ -137,7 +143,8 @@ TEST_F(BatchFixture, RunItemsSetTheSolverAndKeepItminBelowItmax) {
     calc.reset();
     options.CalcOptions.ERROR = 1e-4;
     const std::vector<std::string>& log = Lines({c.line});
-    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.logTail.size()), log.end()), c.logTail);
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.logTail.size()), log.end()),
+              c.logTail);
     EXPECT_EQ(calc->Engine().Settings, c.settings);
     EXPECT_EQ(calc->Interpreter().State().Omega, c.omega);
     EXPECT_TRUE(calc->Interpreter().State().PendingRun);
@@ -222,8 +229,8 @@ TEST_F(BatchFixture, AnEmptyBatchTextHasNoCommands) {
 TEST_F(BatchFixture, DrawRefreshesTheViewsAfterEveryStep) {
   RunBatch(Model + "DRAW\nTIME DAYS=3 STEPS=3\nRUN\nDRAW OFF\nTIME DAYS=3 STEPS=2\nRUN");
   EXPECT_EQ(std::count(host.Refreshes.begin(), host.Refreshes.end(), TViewRefresh::StepViews), 3);
-  EXPECT_EQ(host.TimeTexts, (std::vector<std::string>{"1.0 days   ", "2.0 days   ", "3.0 days   ", "4.5 days   ",
-                                                      "6.0 days   "}));
+  EXPECT_EQ(host.TimeTexts,
+            (std::vector<std::string>{"1.0 days   ", "2.0 days   ", "3.0 days   ", "4.5 days   ", "6.0 days   "}));
 }
 
 TEST_F(BatchFixture, TheStepsOfAPeriodGrowByTheFactor) {

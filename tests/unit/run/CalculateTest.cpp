@@ -86,7 +86,8 @@ TEST_F(BatchFixture, AnAssemblyErrorEndsTheRunWithItsMessage) {
 TEST_F(BatchFixture, HeadsThatBecomeInfiniteAreNeitherKeptNorWritten) {
   ReadModelFile(model, registry, dir / "small.fem");
   // Almost no conductance at all and an enormous well: the first head update overflows.
-  for (int number = 1; number <= model.NodeCount(); ++number) model.Node(number)->Layers[1] = {10.0, 1e-300, 1e300, 0.0};
+  for (int number = 1; number <= model.NodeCount(); ++number)
+    model.Node(number)->Layers[1] = {10.0, 1e-300, 1e300, 0.0};
   model.Node(6)->Layers[1].Q = -1.7e308;
   options.CalcOptions.Steady = true;
   Calc().Prepare();
@@ -192,7 +193,7 @@ namespace {
 
 /// A host whose pause waits for the Run button, as the window's does.
 class TWindowLikeHost : public TRecordingHost {
- public:
+public:
   std::atomic<int> Pauses{0};
   std::atomic<int> Ended{0};
   void Paused(TRunControl&) override { ++Pauses; }

@@ -19,8 +19,8 @@ namespace {
 // H0 = 10, T1 = 500 m2/d, C1 = 1000 d, MT1 = 20 m: the flow per unit width is
 // q = -T dh/dx = 1 m2/d towards +x everywhere, and the leakage up through the aquitard is
 // (h1 - H0) / C1 = -2e-6 x m/d.
-constexpr double Q = 1.0;          // m2/d
-constexpr double Thickness = 20.0;  // m
+constexpr double Q = 1.0;              // m2/d
+constexpr double Thickness = 20.0;     // m
 constexpr double LeakagePerX = -2e-6;  // (h1 - H0) / C1 per metre of x, 1/d
 
 const std::string LinearHeads =
@@ -33,9 +33,10 @@ double Register(const TModel& model, int node, int k) { return model.GetValue(*m
 }  // namespace
 
 TEST_F(BatchFixture, EvalFlowFunctionsOfLinearHeadsMatchTheirClosedForms) {
-  const std::vector<std::string> log = RunBatch(LinearHeads +
-                                                "EVAL X1=FLUXL(1) X2=FLUXA(1) X3=FLUXX(1) X4=FLUXY(1) X5=FLUXU(1) X6=FLUXV(1)\n"
-                                                "EVAL X7=FLUX(1.5) X8=FLUX(1) X9=FLUXW(1) X10=FLUXZ(1.25) X11=FLUXB(1)\n");
+  const std::vector<std::string> log =
+      RunBatch(LinearHeads +
+               "EVAL X1=FLUXL(1) X2=FLUXA(1) X3=FLUXX(1) X4=FLUXY(1) X5=FLUXU(1) X6=FLUXV(1)\n"
+               "EVAL X7=FLUX(1.5) X8=FLUX(1) X9=FLUXW(1) X10=FLUXZ(1.25) X11=FLUXB(1)\n");
   for (const std::string& line : log) {
     EXPECT_EQ(line.find("Cannot evaluate"), std::string::npos) << line;
     EXPECT_EQ(line.find("Error in formula"), std::string::npos) << line;
@@ -49,17 +50,17 @@ TEST_F(BatchFixture, EvalFlowFunctionsOfLinearHeadsMatchTheirClosedForms) {
   for (int node : {1, 2, 3, 5, 6, 7, 9, 10, 11}) {
     SCOPED_TRACE("node " + std::to_string(node));
     const double x = model.Node(node)->X;
-    EXPECT_NEAR(Register(model, node, 1), Q, Exact);                 // FLUXL: |q|
-    EXPECT_NEAR(Register(model, node, 2), 90.0, Exact);              // FLUXA: +x lies at 90 degrees from +y
-    EXPECT_NEAR(Register(model, node, 3), Q, Exact);                 // FLUXX
-    EXPECT_NEAR(Register(model, node, 4), 0.0, Exact);               // FLUXY
-    EXPECT_NEAR(Register(model, node, 5), Q / Thickness, Exact);     // FLUXU: uniform MT1 is its own mean
-    EXPECT_NEAR(Register(model, node, 6), 0.0, Exact);               // FLUXV
+    EXPECT_NEAR(Register(model, node, 1), Q, Exact);              // FLUXL: |q|
+    EXPECT_NEAR(Register(model, node, 2), 90.0, Exact);           // FLUXA: +x lies at 90 degrees from +y
+    EXPECT_NEAR(Register(model, node, 3), Q, Exact);              // FLUXX
+    EXPECT_NEAR(Register(model, node, 4), 0.0, Exact);            // FLUXY
+    EXPECT_NEAR(Register(model, node, 5), Q / Thickness, Exact);  // FLUXU: uniform MT1 is its own mean
+    EXPECT_NEAR(Register(model, node, 6), 0.0, Exact);            // FLUXV
     // FLUX(z) with G = 2 - z: sqrt((q / m)^2 + w^2), w = -G (H0 - h1) / C1 = G (h1 - H0) / C1.
     const double w = 0.5 * LeakagePerX * x;
     EXPECT_NEAR(Register(model, node, 7), std::hypot(Q / Thickness, w), Exact);
     EXPECT_NEAR(Register(model, node, 8), std::hypot(Q / Thickness, 2.0 * w), Exact);
-    EXPECT_NEAR(Register(model, node, 9), w, Exact);                 // FLUXW: the middle of aquifer 1
+    EXPECT_NEAR(Register(model, node, 9), w, Exact);  // FLUXW: the middle of aquifer 1
     // FLUXZ(1.25): G = 0.75 of the top flux (h1 - H0) / C1; the lowest aquifer has no bottom flux.
     EXPECT_NEAR(Register(model, node, 10), 0.75 * LeakagePerX * x, Exact);
   }

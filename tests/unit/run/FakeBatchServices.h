@@ -19,7 +19,7 @@
 namespace aquarond::test {
 
 class TFakeBatchServices final : public TBatchServices, private TLogSink {
- public:
+public:
   /// Log lines as written; service calls as "[call arguments]".
   std::vector<std::string> Trace;
   bool ContinueAfterPause = true;                     ///< a pause goes on (else it stops the process)
@@ -65,8 +65,7 @@ class TFakeBatchServices final : public TBatchServices, private TLogSink {
     if (DuringPeriod) DuringPeriod();
     return {};
   }
-  TProgramResult RunProgram(const TProgramRequest& request,
-                            const std::function<void(const std::string&)>&) override {
+  TProgramResult RunProgram(const TProgramRequest& request, const std::function<void(const std::string&)>&) override {
     Call("program " + request.Arguments.front());
     return {true, false, 0, {}};
   }
@@ -92,7 +91,7 @@ class TFakeBatchServices final : public TBatchServices, private TLogSink {
   void SetExtentChanged() override { Call("extent"); }
   void SetMarksChanged() override { Call("marks"); }
 
- private:
+private:
   void WriteLine(const std::string& line) override { Trace.push_back(line); }
   void Call(const std::string& text) { Trace.push_back("[" + text + "]"); }
 };

@@ -11,16 +11,16 @@
 namespace aquarond::test {
 
 class TRecordingHost : public TCalcHost {
- public:
-  std::vector<std::string> Lines;                  ///< the log view
-  std::vector<std::string> Events;                 ///< "pause", "stop <variant>: <text>", "path: <text>", "beep", ...
-  bool ContinueAfterPause = true;                  ///< a pause goes on (else it stops the process)
+public:
+  std::vector<std::string> Lines;   ///< the log view
+  std::vector<std::string> Events;  ///< "pause", "stop <variant>: <text>", "path: <text>", "beep", ...
+  bool ContinueAfterPause = true;   ///< a pause goes on (else it stops the process)
   TStopChoice StopAnswer = TStopChoice::StopProcess;
   TPathErrorChoice PathAnswer = TPathErrorChoice::StopProcess;
-  std::vector<TProgramRequest> Programs;           ///< every DOS request
+  std::vector<TProgramRequest> Programs;  ///< every DOS request
   TProgramResult ProgramAnswer{true, false, 0, {}};
-  std::vector<std::string> ProgramOutput;          ///< lines the "program" writes
-  std::function<void()> DuringProgram;             ///< called while the "program" runs
+  std::vector<std::string> ProgramOutput;  ///< lines the "program" writes
+  std::function<void()> DuringProgram;     ///< called while the "program" runs
   int UiCalls = 0;
   std::vector<TViewRefresh> Refreshes;
   std::vector<std::string> TimeTexts;

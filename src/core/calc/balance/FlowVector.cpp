@@ -7,8 +7,8 @@
 #include "calc/TopSystemTerms.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "model/Triangles.h"
 
 namespace aquarond {
 namespace {
@@ -19,7 +19,9 @@ constexpr std::uint8_t ViewDrawn = 5;
 /// Transmissivity tensor of aquifer n at node p, m2/d.
 TTransmissivityTensor NodeTensor(const Tnode& p, int n, bool anisotropic) {
   const double t = p.Layers[static_cast<std::size_t>(n)].T;
-  if (anisotropic) return AnisotropicTransmissivity(t, p.GetValue(ParamKind::AnisoDirection, n), p.GetValue(ParamKind::AnisoFactor, n));
+  if (anisotropic)
+    return AnisotropicTransmissivity(t, p.GetValue(ParamKind::AnisoDirection, n),
+                                     p.GetValue(ParamKind::AnisoFactor, n));
   return {std::fabs(t), std::fabs(t), 0.0};
 }
 
@@ -28,9 +30,9 @@ TTransmissivityTensor NodeTensor(const Tnode& p, int n, bool anisotropic) {
 void NodeFlowVector(const TModel& model, Tnode& node, int aquifer) {
   const auto n = static_cast<std::size_t>(aquifer);
   const bool anisotropic = model.HasAnisotropy();
-  double sx = 0.0, sy = 0.0;  // weighted sums of (3 x mean tensor) times gradient, m3/d
+  double sx = 0.0, sy = 0.0;        // weighted sums of (3 x mean tensor) times gradient, m3/d
   double wxSum = 0.0, wySum = 0.0;  // sums of the weights, m
-  double ux = 0.0, uy = 0.0;  // unweighted sums, m2/d
+  double ux = 0.0, uy = 0.0;        // unweighted sums, m2/d
   int triangles = 0;
   if (aquifer >= 1 && aquifer <= node.LayerCount()) {
     ForEachNodeTriangle(node, [&](const Tnode& p0, const Tnode& prev, const Tnode& next) {
@@ -50,8 +52,8 @@ void NodeFlowVector(const TModel& model, Tnode& node, int aquifer) {
         k.Kyy += kp.Kyy;
         k.Kxy += kp.Kxy;
       }
-      const double fx = gx * k.Kxx + gy * k.Kxy;  // m2/d
-      const double fy = gx * k.Kxy + gy * k.Kyy;  // m2/d
+      const double fx = gx * k.Kxx + gy * k.Kxy;     // m2/d
+      const double fy = gx * k.Kxy + gy * k.Kyy;     // m2/d
       const double wx = std::fabs(prev.Y - next.Y);  // extent of the outer edge in y, m
       const double wy = std::fabs(next.X - prev.X);  // extent of the outer edge in x, m
       sx += wx * fx;
@@ -96,14 +98,16 @@ TVerticalFlux VerticalFlux(const TModel& model, const Tnode& node, int s) {
       // With the VELUWE option the second river exchanges with aquifer 2 and is driven by its
       // head; its flow still counts at the top of aquifer 1.
       const double riverHead = k == 2 && model.ModelOption && layers >= 2 ? head(2) : h;
-      flux.Top += RiverTerm(get(ParamKind::RiverLevel, k), get(ParamKind::RiverResistance, k), get(ParamKind::RiverInfiltration, k), 1.0,
-                            riverHead)
+      flux.Top += RiverTerm(get(ParamKind::RiverLevel, k), get(ParamKind::RiverResistance, k),
+                            get(ParamKind::RiverInfiltration, k), 1.0, riverHead)
                       .Outflow(riverHead);
     }
     if (top.WadiCount() > 0)
-      flux.Top += WadiTerm(get(ParamKind::WadiL, 1), get(ParamKind::WadiH, 1), get(ParamKind::WadiC, 1), 1.0, h).Outflow(h);
+      flux.Top +=
+          WadiTerm(get(ParamKind::WadiL, 1), get(ParamKind::WadiH, 1), get(ParamKind::WadiC, 1), 1.0, h).Outflow(h);
     if (top.EvaporationCount() > 0)
-      flux.Top += EvaporationTerm(get(ParamKind::EvaporationL, 1), get(ParamKind::EvaporationH, 1), get(ParamKind::EvaporationM, 1), 1.0, h)
+      flux.Top += EvaporationTerm(get(ParamKind::EvaporationL, 1), get(ParamKind::EvaporationH, 1),
+                                  get(ParamKind::EvaporationM, 1), 1.0, h)
                       .Outflow(h);
   }
 

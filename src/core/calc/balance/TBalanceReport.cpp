@@ -22,7 +22,10 @@ constexpr const char* Cubed = "\xC2\xB3";    // "³" in UTF-8
 
 /// A row showing in, out and in - out.
 TBalanceReportRow Row(std::string name, double in, double out, double inMinusOut, int decimals) {
-  return {std::move(name), {FormatBalanceValue(in, decimals), FormatBalanceValue(out, decimals), FormatBalanceValue(inMinusOut, decimals)}, false};
+  return {
+      std::move(name),
+      {FormatBalanceValue(in, decimals), FormatBalanceValue(out, decimals), FormatBalanceValue(inMinusOut, decimals)},
+      false};
 }
 
 /// A row of a system that only takes water out: its Inflow cell is always empty.
@@ -75,13 +78,16 @@ TBalanceReport MakeBalanceReport(const TWaterBalance& balance, const std::string
 
   if (balance.HasTopSystems()) {
     const TTopSystemBalance& t = balance.TopSystems();
-    if (balance.HasPrecipitation()) report.Rows.push_back(Row("Precipitation", t.Precipitation.In, t.Precipitation.Out, -t.Precipitation.Net, d));
+    if (balance.HasPrecipitation())
+      report.Rows.push_back(Row("Precipitation", t.Precipitation.In, t.Precipitation.Out, -t.Precipitation.Net, d));
     for (int k = 1; k <= balance.DrainCount(); ++k)
       report.Rows.push_back(OutOnlyRow("Drain system " + std::to_string(k), t.Drain[ZeroBased(k)], d));
-    if (balance.RiverCount() >= 1) report.Rows.push_back(Row("River system 1", t.River1.In, t.River1.Out, -t.River1.Net, d));
+    if (balance.RiverCount() >= 1)
+      report.Rows.push_back(Row("River system 1", t.River1.In, t.River1.Out, -t.River1.Net, d));
     if (balance.RiverCount() >= 2) {
       if (balance.River2OnAquifer2())
-        report.Rows.push_back(Row("River system V", t.River2OnAquifer2.In, t.River2OnAquifer2.Out, -t.River2OnAquifer2.Net, d));
+        report.Rows.push_back(
+            Row("River system V", t.River2OnAquifer2.In, t.River2OnAquifer2.Out, -t.River2OnAquifer2.Net, d));
       else
         report.Rows.push_back(Row("River system 2", t.River2.In, t.River2.Out, -t.River2.Net, d));
     }
@@ -100,7 +106,8 @@ TBalanceReport MakeBalanceReport(const TWaterBalance& balance, const std::string
     report.Rows.push_back(Row(number + "  Lateral flow", a.Lateral.In, a.Lateral.Out, -a.Lateral.Net, d));
     report.Rows.push_back(Row("      Boundary flow", a.Boundary.In, a.Boundary.Out, -a.Boundary.Net, d));
     report.Rows.push_back(Row("      Well flow", a.Well.In, a.Well.Out, -a.Well.Net, d));
-    report.Rows.push_back(Row("      Total (error)", balance.CompleteIn(n), balance.CompleteOut(n), -balance.CompleteError(n), d));
+    report.Rows.push_back(
+        Row("      Total (error)", balance.CompleteIn(n), balance.CompleteOut(n), -balance.CompleteError(n), d));
   }
   return report;
 }
@@ -125,7 +132,8 @@ std::string TBalanceReport::ClipboardText() const {
   std::string text = std::string(BalanceClipboardTitle) + "\n" + AreaLabel + "\n" + FlowUnitLabel + "\n";
   std::vector<std::string> rows;
   rows.push_back(Join({Captions.begin(), Captions.end()}, "\t"));
-  for (const TBalanceReportRow& row : Rows) rows.push_back(row.Name + "\t" + Join({row.Cells.begin(), row.Cells.end()}, "\t"));
+  for (const TBalanceReportRow& row : Rows)
+    rows.push_back(row.Name + "\t" + Join({row.Cells.begin(), row.Cells.end()}, "\t"));
   return text + Join(rows, "\n");
 }
 

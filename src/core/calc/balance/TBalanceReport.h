@@ -42,9 +42,9 @@ public:
   /// Caption of the name column (none) and of the three value columns.
   static constexpr std::array<const char*, 4> Captions{"", "        Inflow", "       Outflow", "       In - Out"};
 
-  std::string AreaLabel;      ///< "Total Area : " + area (2 decimals) + " " + area unit
-  std::string FlowUnitLabel;  ///< "Flow units  : " + volume unit + "/day"
-  int Decimals = 3;           ///< decimals of every number of the table
+  std::string AreaLabel;                ///< "Total Area : " + area (2 decimals) + " " + area unit
+  std::string FlowUnitLabel;            ///< "Flow units  : " + volume unit + "/day"
+  int Decimals = 3;                     ///< decimals of every number of the table
   std::vector<TBalanceReportRow> Rows;  ///< the rows below the captions
 
   /// The export file's lines (UTF-8, without line ends): the caption row with every cell in

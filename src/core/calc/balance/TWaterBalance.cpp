@@ -8,8 +8,8 @@
 #include "calc/TSolver.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "model/Triangles.h"
 #include "support/Index.h"
 
 namespace aquarond {
@@ -44,7 +44,8 @@ void TWaterBalance::Reset(const TModel& model) {
   anisotropic_ = model.HasAnisotropy();
   storativity_ = model.HasStorativity();
   top_.Gather(model);
-  hasTop_ = top_.HasPrecipitation() || top_.DrainCount() > 0 || top_.RiverCount() > 0 || top_.HasEvaporation() || top_.HasWadi();
+  hasTop_ = top_.HasPrecipitation() || top_.DrainCount() > 0 || top_.RiverCount() > 0 || top_.HasEvaporation() ||
+            top_.HasWadi();
   totalArea_ = 0.0;
   topBalance_ = {};
   aquifers_.fill({});
@@ -68,8 +69,8 @@ bool TWaterBalance::TriangleFlux(const Tnode& a, const Tnode& b, const Tnode& c,
     TTransmissivityTensor k{};
     for (const Tnode* p : corner) {
       if (anisotropic_) {
-        const TTransmissivityTensor kp = AnisotropicTransmissivity(p->Layers[layer].T, p->GetValue(ParamKind::AnisoDirection, n),
-                                                                   p->GetValue(ParamKind::AnisoFactor, n));
+        const TTransmissivityTensor kp = AnisotropicTransmissivity(
+            p->Layers[layer].T, p->GetValue(ParamKind::AnisoDirection, n), p->GetValue(ParamKind::AnisoFactor, n));
         k.Kxx += kp.Kxx / 3.0;
         k.Kyy += kp.Kyy / 3.0;
         k.Kxy += kp.Kxy / 3.0;
@@ -83,7 +84,8 @@ bool TWaterBalance::TriangleFlux(const Tnode& a, const Tnode& b, const Tnode& c,
     // K_ak = (Kxx b_a b_k + Kxy (b_a c_k + b_k c_a) + Kyy c_a c_k) / (2 D), 1/m2 * m2/d * m2.
     double f = 0.0;
     for (std::size_t m = 0; m < 3; ++m) {
-      const double coefficient = k.Kxx * bk[0] * bk[m] + k.Kxy * (bk[0] * ck[m] + bk[m] * ck[0]) + k.Kyy * ck[0] * ck[m];
+      const double coefficient =
+          k.Kxx * bk[0] * bk[m] + k.Kxy * (bk[0] * ck[m] + bk[m] * ck[0]) + k.Kyy * ck[0] * ck[m];
       f += coefficient * corner[m]->Layers[layer].H;
     }
     flux[ZeroBased(n)] = f / (2.0 * d);
@@ -112,8 +114,10 @@ void TWaterBalance::AddSetNode(int number) {
       lateral[ZeroBased(n)] += f;
       if (edge) {
         TBalanceTerm& term = aquifers_[ZeroBased(n)].Lateral;
-        if (f > 0.0) term.Out += f;
-        else term.In -= f;
+        if (f > 0.0)
+          term.Out += f;
+        else
+          term.In -= f;
       }
     }
   });
@@ -198,8 +202,10 @@ void TWaterBalance::AddOuterNode(int number) {
       // -F_t: the flow leaving the set's two corners through this triangle, m3/d.
       const double v = -flux[ZeroBased(n)];
       TBalanceTerm& term = aquifers_[ZeroBased(n)].Lateral;
-      if (v > 0.0) term.Out += v;
-      else term.In -= v;
+      if (v > 0.0)
+        term.Out += v;
+      else
+        term.In -= v;
     }
   });
 }
@@ -229,8 +235,10 @@ bool TWaterBalance::Compute(const TModel& model, const std::function<bool()>& st
   Reset(model);
   const int count = model.NodeCount();
   for (int number = 1; number <= count; ++number) {
-    if (InSet(*model.Node(number))) AddSetNode(number);
-    else AddOuterNode(number);
+    if (InSet(*model.Node(number)))
+      AddSetNode(number);
+    else
+      AddOuterNode(number);
     if (number % StopPollInterval == 0 && stopRequested && stopRequested()) return false;
   }
   Finish();
@@ -247,19 +255,34 @@ TBalanceTerm TWaterBalance::AquiferTopTerm(int n) const {
 TWaterBalance::TRecord TWaterBalance::Record() const {
   TRecord record{};
   const TTopSystemBalance& t = topBalance_;
-  record[0] = {t.Precipitation.Net, t.Precipitation.Out, t.Precipitation.In, t.Drain[0], t.Drain[1], t.Drain[2],
-               t.River1.Net, t.River1.Out, t.River1.In, t.River2.Net, t.River2.Out, t.River2.In,
-               t.Evaporation, t.Wadi.Net, t.Wadi.Out, t.Wadi.In, 0.0, 0.0, 0.0, 0.0, 0.0};
+  record[0] = {t.Precipitation.Net,
+               t.Precipitation.Out,
+               t.Precipitation.In,
+               t.Drain[0],
+               t.Drain[1],
+               t.Drain[2],
+               t.River1.Net,
+               t.River1.Out,
+               t.River1.In,
+               t.River2.Net,
+               t.River2.Out,
+               t.River2.In,
+               t.Evaporation,
+               t.Wadi.Net,
+               t.Wadi.Out,
+               t.Wadi.In,
+               0.0,
+               0.0,
+               0.0,
+               0.0,
+               0.0};
   for (int n = 1; n <= layerCount_; ++n) {
     const TAquiferBalance& a = Aquifer(n);
     const TBalanceTerm top = AquiferTopTerm(n);
-    record[static_cast<std::size_t>(n)] = {top.Net, top.Out, top.In,
-                                           a.Leakage.Net, a.Leakage.Out, a.Leakage.In,
-                                           a.Lateral.Net, a.Lateral.Out, a.Lateral.In,
-                                           a.Boundary.Net, a.Boundary.Out, a.Boundary.In,
-                                           a.Well.Net, a.Well.Out, a.Well.In,
-                                           a.Storage.Net, a.Storage.Out, a.Storage.In,
-                                           a.Error, a.TotalOut, a.TotalIn};
+    record[static_cast<std::size_t>(n)] = {
+        top.Net,       top.Out,       top.In,         a.Leakage.Net,  a.Leakage.Out, a.Leakage.In, a.Lateral.Net,
+        a.Lateral.Out, a.Lateral.In,  a.Boundary.Net, a.Boundary.Out, a.Boundary.In, a.Well.Net,   a.Well.Out,
+        a.Well.In,     a.Storage.Net, a.Storage.Out,  a.Storage.In,   a.Error,       a.TotalOut,   a.TotalIn};
   }
   return record;
 }

@@ -26,8 +26,10 @@ struct TBalanceTerm {
   /// Adds one contribution v (m3/d, positive = out) to Net and to Out or In.
   void Add(double v) {
     Net += v;
-    if (v > 0.0) Out += v;
-    else In -= v;
+    if (v > 0.0)
+      Out += v;
+    else
+      In -= v;
   }
   bool operator==(const TBalanceTerm&) const = default;
 };
@@ -35,13 +37,13 @@ struct TBalanceTerm {
 /// The top-system part of a balance, m3/d, positive = water leaving aquifer 1 (or aquifer 2 for
 /// the second river with the VELUWE option).
 struct TTopSystemBalance {
-  TBalanceTerm Precipitation;             ///< -P A summed: recharge counts as In
-  std::array<double, 3> Drain{};          ///< drain systems 1 .. 3 at [k - 1], out only
-  TBalanceTerm River1;                    ///< river system 1
-  TBalanceTerm River2;                    ///< river system 2 on aquifer 1
-  TBalanceTerm River2OnAquifer2;          ///< river system 2 on aquifer 2 (VELUWE option)
-  double Evaporation = 0.0;               ///< out only
-  TBalanceTerm Wadi;                      ///< wadi recharge
+  TBalanceTerm Precipitation;     ///< -P A summed: recharge counts as In
+  std::array<double, 3> Drain{};  ///< drain systems 1 .. 3 at [k - 1], out only
+  TBalanceTerm River1;            ///< river system 1
+  TBalanceTerm River2;            ///< river system 2 on aquifer 1
+  TBalanceTerm River2OnAquifer2;  ///< river system 2 on aquifer 2 (VELUWE option)
+  double Evaporation = 0.0;       ///< out only
+  TBalanceTerm Wadi;              ///< wadi recharge
   /// All systems on aquifer 1 (set by Finish): Out = precipitation out + drains + evaporation +
   /// river 1 out + river 2 out + wadi out, In = precipitation in + river 1 in + river 2 in +
   /// wadi in, Net = Out - In. River 2 on aquifer 2 is not part of it.
@@ -51,7 +53,7 @@ struct TTopSystemBalance {
 
 /// The balance of one aquifer of the set, m3/d, positive = out of the aquifer.
 struct TAquiferBalance {
-  TBalanceTerm Leakage;   ///< through the aquitard above the aquifer (to H0 for aquifer 1)
+  TBalanceTerm Leakage;  ///< through the aquitard above the aquifer (to H0 for aquifer 1)
   /// Across the edge of the set: Net is the sum over the set's nodes; Out and In are the flows
   /// across the edge triangle by triangle, so Out - In = Net up to rounding.
   TBalanceTerm Lateral;
@@ -120,10 +122,10 @@ public:
   bool InSet(const Tnode& node) const;
 
   // --- results ---------------------------------------------------------------------------
-  bool Transient() const { return transient_; }      ///< transient mode
-  bool HasTopSystems() const { return hasTop_; }     ///< precipitation, drain, river, evaporation or wadi present
-  int LayerCount() const { return layerCount_; }     ///< L of the model at Reset
-  double TotalArea() const { return totalArea_; }    ///< area of the set, m2
+  bool Transient() const { return transient_; }    ///< transient mode
+  bool HasTopSystems() const { return hasTop_; }   ///< precipitation, drain, river, evaporation or wadi present
+  int LayerCount() const { return layerCount_; }   ///< L of the model at Reset
+  double TotalArea() const { return totalArea_; }  ///< area of the set, m2
   /// Systems present at Reset (counts 0 .. 3 drains, 0 .. 2 rivers) and the VELUWE state.
   int DrainCount() const { return top_.DrainCount(); }
   int RiverCount() const { return top_.RiverCount(); }
@@ -165,7 +167,8 @@ public:
 private:
   /// Twice the area D (m2) of triangle (a, b, c) and the element flux F_t (m3/d) leaving a
   /// through it in every aquifer; false for a triangle of zero area.
-  bool TriangleFlux(const Tnode& a, const Tnode& b, const Tnode& c, double& d, std::array<double, MaxAquifers>& flux) const;
+  bool TriangleFlux(const Tnode& a, const Tnode& b, const Tnode& c, double& d,
+                    std::array<double, MaxAquifers>& flux) const;
 
   const TModel* model_ = nullptr;
   bool transient_ = false;

@@ -33,8 +33,8 @@ struct TDataSets {
 
   static TDataSets Of(const TModel& model) {
     const TTopSystem& top = model.TopSystem;
-    return {model.HasThickness(), model.HasAnisotropy(), model.HasStorativity(), top.PrecipitationCount(),
-            top.DrainCount(),     top.RiverCount(),      top.EvaporationCount(), top.WadiCount(),
+    return {model.HasThickness(), model.HasAnisotropy(),  model.HasStorativity(), top.PrecipitationCount(),
+            top.DrainCount(),     top.RiverCount(),       top.EvaporationCount(), top.WadiCount(),
             top.XtraCount(),      top.XtraNames().size(), model.LabelSetCount()};
   }
 
@@ -52,8 +52,10 @@ struct TDataSets {
     if (Evaporation == 0) top.Remove(K::EvaporationL, 1);
     if (Wadi == 0) top.Remove(K::WadiL, 1);
     if (top.XtraCount() > Xtra) {
-      if (Xtra == 0 && XtraNames == 0) top.Remove(K::Xtra, 0);
-      else top.SetXtraCount(model.NodeCount(), Xtra);
+      if (Xtra == 0 && XtraNames == 0)
+        top.Remove(K::Xtra, 0);
+      else
+        top.SetXtraCount(model.NodeCount(), Xtra);
     }
     while (model.LabelSetCount() > LabelSets) model.DeleteLabelSet(model.LabelSetCount());
   }
@@ -74,9 +76,7 @@ void CreateDataSetOf(TModel& model, TParamLaag target) {
     case K::Xtra:
       if (index >= 1 && model.TopSystem.XtraCount() < index) model.TopSystem.SetXtraCount(model.NodeCount(), index);
       break;
-    default:
-      model.EnsureDataSet(kind, index);
-      break;
+    default: model.EnsureDataSet(kind, index); break;
   }
 }
 
@@ -89,11 +89,8 @@ void MarkTargetModified(TModel& model, TParamLaag target) {
     case K::CoordY:
       if (TRegistryLink* link = model.RegistryLink()) link->MarkFileModified({TFileKind::Model, 0, 0});
       break;
-    case K::Mark:
-      break;
-    default:
-      model.MarkModified(target.Kind, target.Index);
-      break;
+    case K::Mark: break;
+    default: model.MarkModified(target.Kind, target.Index); break;
   }
 }
 
@@ -133,7 +130,10 @@ void PackLabelSet(TModel& model, int k) {
 class TFormulaRun {
 public:
   TFormulaRun(TModel& model, TParamLaag target, std::string_view formula, const TFormulaContext& context)
-      : model_(model), target_(target), context_(context), before_(TDataSets::Of(model)),
+      : model_(model),
+        target_(target),
+        context_(context),
+        before_(TDataSets::Of(model)),
         text_(target.Kind == K::Label ? std::string(formula) : FormulaUpperCase(formula)) {}
 
   TFormulaResult Run() {
@@ -272,51 +272,37 @@ bool FormulaTargetExists(const TModel& model, TParamLaag target) {
     case K::Resistance:
     case K::Transmissivity:
     case K::Discharge:
-    case K::FixedHead:
-      return IsAquifer(model, index);
-    case K::Head:
-      return index == 0 ? model.LayerCount() >= 1 : IsAquifer(model, index);
-    case K::Label:
-      return index >= 1 && index <= model.LabelSetCount();
-    case K::Top:
-      return model.HasThickness();
+    case K::FixedHead: return IsAquifer(model, index);
+    case K::Head: return index == 0 ? model.LayerCount() >= 1 : IsAquifer(model, index);
+    case K::Label: return index >= 1 && index <= model.LabelSetCount();
+    case K::Top: return model.HasThickness();
     case K::AquiferThickness:
-    case K::AquitardThickness:
-      return model.HasThickness() && IsAquifer(model, index);
+    case K::AquitardThickness: return model.HasThickness() && IsAquifer(model, index);
     case K::AnisoDirection:
-    case K::AnisoFactor:
-      return model.HasAnisotropy() && IsAquifer(model, index);
-    case K::Storativity:
-      return model.HasStorativity() && IsAquifer(model, index);
-    case K::Precipitation:
-      return top.PrecipitationCount() > 0;
+    case K::AnisoFactor: return model.HasAnisotropy() && IsAquifer(model, index);
+    case K::Storativity: return model.HasStorativity() && IsAquifer(model, index);
+    case K::Precipitation: return top.PrecipitationCount() > 0;
     case K::DrainLevel:
-    case K::DrainResistance:
-      return index >= 1 && index <= top.DrainCount();
+    case K::DrainResistance: return index >= 1 && index <= top.DrainCount();
     case K::RiverLevel:
     case K::RiverResistance:
-    case K::RiverInfiltration:
-      return index >= 1 && index <= top.RiverCount();
+    case K::RiverInfiltration: return index >= 1 && index <= top.RiverCount();
     case K::EvaporationL:
     case K::EvaporationH:
-    case K::EvaporationM:
-      return index >= 1 && index <= top.EvaporationCount();
+    case K::EvaporationM: return index >= 1 && index <= top.EvaporationCount();
     case K::WadiL:
     case K::WadiH:
-    case K::WadiC:
-      return index >= 1 && index <= top.WadiCount();
-    case K::Xtra:
-      return index >= 1 && index <= top.XtraCount();
+    case K::WadiC: return index >= 1 && index <= top.WadiCount();
+    case K::Xtra: return index >= 1 && index <= top.XtraCount();
     case K::CoordX:
     case K::CoordY:
-    case K::Mark:
-      return true;
-    default:
-      return false;
+    case K::Mark: return true;
+    default: return false;
   }
 }
 
-TFormulaResult EvaluateFormula(TModel& model, TParamLaag target, std::string_view formula, const TFormulaContext& context) {
+TFormulaResult EvaluateFormula(TModel& model, TParamLaag target, std::string_view formula,
+                               const TFormulaContext& context) {
   return TFormulaRun(model, target, formula, context).Run();
 }
 

@@ -60,11 +60,11 @@ struct TFormulaResult {
   /// 1-based character of the formula where the error was found; above the formula's length when
   /// it lies beyond the end; 0 without an error and for an unknown target.
   int ErrorPosition = 0;
-  std::string Message;          ///< "" on success, else the failure text followed by the formula (upper case)
-  int AssignedCount = 0;        ///< nodes that received a value (F<n>: that end up fixed); 0 on failure
-  int FailedNode = 0;           ///< number of the node whose evaluation failed (0 when none did)
-  bool TargetInvalid = false;   ///< the target is no quantity of the model (message "Error in formula ")
-  bool CreatedDataSet = false;  ///< the run created the target's data set (and kept it)
+  std::string Message;              ///< "" on success, else the failure text followed by the formula (upper case)
+  int AssignedCount = 0;            ///< nodes that received a value (F<n>: that end up fixed); 0 on failure
+  int FailedNode = 0;               ///< number of the node whose evaluation failed (0 when none did)
+  bool TargetInvalid = false;       ///< the target is no quantity of the model (message "Error in formula ")
+  bool CreatedDataSet = false;      ///< the run created the target's data set (and kept it)
   bool ReferenceNotMarked = false;  ///< MDIST was asked from a reference node that is not marked (all 0): beep
   /// The target's state before the run, after a successful run: Undo.Restore(model) takes the
   /// run back. Empty after a failure (the model is then unchanged already).
@@ -86,7 +86,8 @@ struct TFormulaResult {
 /// file that holds the target is marked modified (fixed heads and coordinates: the model file),
 /// and the model's working copy (DisplayKind, DisplayIndex, Layers[0].Q) holds the values from
 /// before the run.
-TFormulaResult EvaluateFormula(TModel& model, TParamLaag target, std::string_view formula, const TFormulaContext& context);
+TFormulaResult EvaluateFormula(TModel& model, TParamLaag target, std::string_view formula,
+                               const TFormulaContext& context);
 
 /// As above for a target named as in the batch language ("H1", "TOP", "F2", "MK", "X3", ...; any
 /// case). A name that is no quantity code, or whose quantity the model does not have (after

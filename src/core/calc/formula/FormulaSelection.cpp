@@ -20,7 +20,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 bool HasLabel(const TModel& model, const Tnode& node, const std::string& text, bool containing) {
   for (int k = 1; k <= model.LabelSetCount(); ++k) {
     const std::string name = model.LabelText(node, k);
-    const bool matches = containing ? (text.empty() ? name.empty() : name.find(text) != std::string::npos) : name == text;
+    const bool matches =
+        containing ? (text.empty() ? name.empty() : name.find(text) != std::string::npos) : name == text;
     if (matches) return true;
   }
   return false;

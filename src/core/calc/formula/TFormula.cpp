@@ -9,8 +9,8 @@
 
 #include "calc/balance/FlowVector.h"
 #include "model/TModel.h"
-#include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "model/Triangles.h"
 #include "support/Index.h"
 #include "support/Rounding.h"
 
@@ -36,13 +36,46 @@ enum Op : std::uint8_t {
 
 /// Variables and constants: names without an argument.
 enum TVariable : std::uint8_t {
-  VarP, VarX, VarY, VarN, VarA, VarL, VarR, VarD, VarV, VarSumm, VarMdist, VarPi, VarRandom, VarSto, VarRcl,
+  VarP,
+  VarX,
+  VarY,
+  VarN,
+  VarA,
+  VarL,
+  VarR,
+  VarD,
+  VarV,
+  VarSumm,
+  VarMdist,
+  VarPi,
+  VarRandom,
+  VarSto,
+  VarRcl,
 };
 
 /// Functions: names that take the factor after them as argument.
 enum TFunction : std::uint8_t {
-  FnAbs, FnSqr, FnSqrt, FnSin, FnCos, FnTanh, FnLn, FnLog, FnExp, FnRound,
-  FnDepth, FnFlux, FnFluxW, FnFluxZ, FnFluxL, FnFluxA, FnFluxX, FnFluxY, FnFluxU, FnFluxV, FnFluxB,
+  FnAbs,
+  FnSqr,
+  FnSqrt,
+  FnSin,
+  FnCos,
+  FnTanh,
+  FnLn,
+  FnLog,
+  FnExp,
+  FnRound,
+  FnDepth,
+  FnFlux,
+  FnFluxW,
+  FnFluxZ,
+  FnFluxL,
+  FnFluxA,
+  FnFluxX,
+  FnFluxY,
+  FnFluxU,
+  FnFluxV,
+  FnFluxB,
 };
 
 /// What a name of the keyword list stands for.
@@ -92,9 +125,10 @@ const std::vector<TKeyword>& Keywords() {
     quantity("PPN", K::Precipitation, 0);
     quantity("TOP", K::Top, 0);
     const std::pair<const char*, int> groups[] = {
-        {"S", K::Storativity},      {"AF", K::AnisoFactor},      {"AD", K::AnisoDirection}, {"MC", K::AquitardThickness},
-        {"MT", K::AquiferThickness}, {"Q", K::Discharge},         {"C", K::Resistance},      {"D", K::Discharge},
-        {"H", K::Head},              {"T", K::Transmissivity},    {"V", K::Resistance},
+        {"S", K::Storativity},        {"AF", K::AnisoFactor},      {"AD", K::AnisoDirection},
+        {"MC", K::AquitardThickness}, {"MT", K::AquiferThickness}, {"Q", K::Discharge},
+        {"C", K::Resistance},         {"D", K::Discharge},         {"H", K::Head},
+        {"T", K::Transmissivity},     {"V", K::Resistance},
     };
     for (const auto& [letters, kind] : groups)
       for (int n = 20; n >= 1; --n)
@@ -225,7 +259,8 @@ private:
     return static_cast<int>(pos_) + 1;
   }
 
-  void Emit(std::uint8_t op, int depthChange, std::uint8_t code = 0, int index = 0, double value = 0.0, int position = 0) {
+  void Emit(std::uint8_t op, int depthChange, std::uint8_t code = 0, int index = 0, double value = 0.0,
+            int position = 0) {
     formula_.steps_.push_back({op, code, index, value, position});
     depth_ += depthChange;
     if (depth_ > formula_.maxDepth_) formula_.maxDepth_ = depth_;
@@ -233,8 +268,10 @@ private:
 
   void Expression(bool whole) {
     // A text that starts with "+" reads as "0+...".
-    if (whole && Peek() == '+') Emit(PushNumber, +1, 0, 0, 0.0);
-    else Term();
+    if (whole && Peek() == '+')
+      Emit(PushNumber, +1, 0, 0, 0.0);
+    else
+      Term();
     for (char c = Peek(); c == '+' || c == '-'; c = Peek()) {
       ++pos_;
       Term();
@@ -331,15 +368,12 @@ private:
       case TNameKind::AquiferQuantity:
         if (keyword->Index > model_.LayerCount()) Fail(start);
         [[fallthrough]];
-      case TNameKind::Quantity:
-        Emit(PushQuantity, +1, keyword->Code, keyword->Index);
-        return;
+      case TNameKind::Quantity: Emit(PushQuantity, +1, keyword->Code, keyword->Index); return;
       case TNameKind::Function:
         Factor();
         Emit(ApplyFunction, 0, keyword->Code, 0, 0.0, Here());
         return;
-      case TNameKind::Variable:
-        break;
+      case TNameKind::Variable: break;
     }
     switch (keyword->Code) {
       case VarX: {
@@ -358,20 +392,11 @@ private:
         break;
       }
       case VarD:
-      case VarV:
-        formula_.usesNearest_ = true;
-        break;
-      case VarR:
-        formula_.usesReference_ = true;
-        break;
-      case VarSumm:
-        formula_.usesSumm_ = true;
-        break;
-      case VarMdist:
-        formula_.usesMarkedDistance_ = true;
-        break;
-      default:
-        break;
+      case VarV: formula_.usesNearest_ = true; break;
+      case VarR: formula_.usesReference_ = true; break;
+      case VarSumm: formula_.usesSumm_ = true; break;
+      case VarMdist: formula_.usesMarkedDistance_ = true; break;
+      default: break;
     }
     Emit(PushVariable, +1, keyword->Code);
   }
@@ -553,8 +578,9 @@ private:
     double area = 0.0;
     ForEachNodeTriangle(node_, [&](const Tnode& p, const Tnode& q, const Tnode& r) {
       const double w = std::fabs(TModel::DoubleAreaXY(p.X, p.Y, q.X, q.Y, r.X, r.Y));
-      const double m = 11.0 / 18.0 * model_.GetValue(p, a, K::AquiferThickness) +
-                       7.0 / 36.0 * (model_.GetValue(q, a, K::AquiferThickness) + model_.GetValue(r, a, K::AquiferThickness));
+      const double m =
+          11.0 / 18.0 * model_.GetValue(p, a, K::AquiferThickness) +
+          7.0 / 36.0 * (model_.GetValue(q, a, K::AquiferThickness) + model_.GetValue(r, a, K::AquiferThickness));
       weighted += w * m;
       area += w;
     });
@@ -610,12 +636,8 @@ TFormulaValue TFormula::Evaluate(TFormulaEnvironment& environment, Tnode& node) 
 
   for (const TStep& step : steps_) {
     switch (step.Op) {
-      case PushNumber:
-        stack.push_back(step.Value);
-        break;
-      case PushQuantity:
-        stack.push_back(environment.Model->GetValue(node, step.Index, step.Code));
-        break;
+      case PushNumber: stack.push_back(step.Value); break;
+      case PushQuantity: stack.push_back(environment.Model->GetValue(node, step.Index, step.Code)); break;
       case PushVariable: {
         const std::optional<double> value = scope.Variable(step.Code);
         if (!value) return {false, 0.0, beyondEnd};
@@ -628,9 +650,7 @@ TFormulaValue TFormula::Evaluate(TFormulaEnvironment& environment, Tnode& node) 
         stack.back() = *value;
         break;
       }
-      case Negate:
-        stack.back() = -stack.back();
-        break;
+      case Negate: stack.back() = -stack.back(); break;
       default: {
         const double right = stack.back();
         stack.pop_back();
@@ -649,9 +669,7 @@ TFormulaValue TFormula::Evaluate(TFormulaEnvironment& environment, Tnode& node) 
             left = *value;
             break;
           }
-          default:
-            assert(false && "unknown formula step");
-            return {false, 0.0, beyondEnd};
+          default: assert(false && "unknown formula step"); return {false, 0.0, beyondEnd};
         }
       }
     }

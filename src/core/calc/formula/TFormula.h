@@ -24,18 +24,17 @@ inline constexpr double FormulaLimit = 1e30;
 /// The values a formula reads besides the data of the node it is evaluated at, prepared once per
 /// evaluation run (EvaluateFormula fills it). Vectors are indexed by ZeroBased(number).
 struct TFormulaEnvironment {
-  TModel* Model = nullptr;         ///< the model the nodes belong to (not owned)
-  TParamLaag Target;               ///< the quantity being assigned: P reads it, V reads it elsewhere
-  double Summ = 0.0;               ///< SUMM: sum of the target over the marked nodes
-  std::vector<double> Reference;   ///< R per node: distance to the reference node, m
-  std::vector<double> Nearest;     ///< D per node: distance to the nearest marked node, m
-  std::vector<int> NearestNode;    ///< per node the number of the nearest marked node (0: none)
+  TModel* Model = nullptr;        ///< the model the nodes belong to (not owned)
+  TParamLaag Target;              ///< the quantity being assigned: P reads it, V reads it elsewhere
+  double Summ = 0.0;              ///< SUMM: sum of the target over the marked nodes
+  std::vector<double> Reference;  ///< R per node: distance to the reference node, m
+  std::vector<double> Nearest;    ///< D per node: distance to the nearest marked node, m
+  std::vector<int> NearestNode;   ///< per node the number of the nearest marked node (0: none)
   /// FLUXB: the balance of the node alone (steady mode), reset for every node it is asked for.
   TWaterBalance Balance;
   std::function<double()> Random;  ///< RANDOM: uniform in [0, 1) (empty: the program's generator)
   std::vector<double> Stack;       ///< scratch of Evaluate, reused between nodes
 };
-
 
 /// What a formula evaluation at one node gave.
 struct TFormulaValue {

@@ -50,15 +50,9 @@ void TFormulaBackup::Restore(TModel& model) const {
           node->SetFixed(index, flags_[slot] != 0);
         }
         break;
-      case ParamKind::Mark:
-        node->SetMarked(flags_[slot] != 0);
-        break;
-      case ParamKind::Label:
-        node->SetLabelIndex(index, static_cast<int>(value));
-        break;
-      default:
-        model.SetValue(*node, index, value, kind);
-        break;
+      case ParamKind::Mark: node->SetMarked(flags_[slot] != 0); break;
+      case ParamKind::Label: node->SetLabelIndex(index, static_cast<int>(value)); break;
+      default: model.SetValue(*node, index, value, kind); break;
     }
   }
 }

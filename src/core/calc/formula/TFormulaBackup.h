@@ -47,10 +47,10 @@ public:
 
 private:
   TParamLaag target_;
-  std::vector<double> values_;             ///< per node: the value (head for F<n>; label value for lb<k>)
-  std::vector<std::uint8_t> flags_;        ///< per node: fixed (F<n>) or marked (MK), 0 or 1
-  std::vector<double> memory_;             ///< per node: the formula memory
-  std::vector<std::string> labelNames_;    ///< names of label set k (lb<k>)
+  std::vector<double> values_;           ///< per node: the value (head for F<n>; label value for lb<k>)
+  std::vector<std::uint8_t> flags_;      ///< per node: fixed (F<n>) or marked (MK), 0 or 1
+  std::vector<double> memory_;           ///< per node: the formula memory
+  std::vector<std::string> labelNames_;  ///< names of label set k (lb<k>)
   bool hasLabelNames_ = false;
 };
 

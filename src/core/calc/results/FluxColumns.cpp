@@ -9,12 +9,11 @@ namespace {
 
 /// Names of columns 1 .. 37: the aquifer rows' 21, then row 0's 16.
 constexpr std::array<const char*, FluxColumnCount> ColumnNames = {
-    " TopSystem", " TopSysOut", " TopSys-In", "   Leakage", "  Leak-Out", "   Leak-In", "   Lateral",
-    " Later-Out", "  Later-In", "  Boundary", " Bound-Out", "  Bound-In", " Well-flow", "  Well-Out",
-    "   Well-In", "   Storage", " Stora-Inc", " Stora-Dec", "     Error", " Total-Out", "  Total-In",
-    "  Prec-Tot", "  Prec-Out", "   Prec-In", " Drain1Out", " Drain2Out", " Drain3Out", "River1-Tot",
-    "River1-Out", " River1-In", "River2-Tot", "River2-Out", " River2-In", " Evapo-Out", "  Wadi-Tot",
-    "  Wadi-Out", "   Wadi-In"};
+    " TopSystem", " TopSysOut", " TopSys-In", "   Leakage", "  Leak-Out", "   Leak-In", "   Lateral", " Later-Out",
+    "  Later-In", "  Boundary", " Bound-Out", "  Bound-In", " Well-flow", "  Well-Out", "   Well-In", "   Storage",
+    " Stora-Inc", " Stora-Dec", "     Error", " Total-Out", "  Total-In", "  Prec-Tot", "  Prec-Out", "   Prec-In",
+    " Drain1Out", " Drain2Out", " Drain3Out", "River1-Tot", "River1-Out", " River1-In", "River2-Tot", "River2-Out",
+    " River2-In", " Evapo-Out", "  Wadi-Tot", "  Wadi-Out", "   Wadi-In"};
 
 void AddRange(std::vector<int>& columns, int first, int last) {
   for (int c = first; c <= last; ++c) columns.push_back(c);

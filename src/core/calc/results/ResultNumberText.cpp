@@ -92,8 +92,8 @@ std::string ResultTimeField(double t, int width) {
     parts = Scientific(t, decimals);
     exponentDigits = 4;
   }
-  std::string text = parts.Mantissa + "E" + (parts.Exponent < 0 ? "-" : "+") +
-                     ExponentDigits(parts.Exponent, exponentDigits);
+  std::string text =
+      parts.Mantissa + "E" + (parts.Exponent < 0 ? "-" : "+") + ExponentDigits(parts.Exponent, exponentDigits);
   return PadLeft(std::move(text), width);
 }
 

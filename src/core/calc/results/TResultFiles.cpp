@@ -401,7 +401,9 @@ void TResultFiles::WriteHeader(int k, double errorCriterion) {
         const Tnode& node = *model_.Node(nodes[i]);
         switch (block) {
           case 1: text += FormatInt(node.Number, w); break;
-          case 2: text += " " + PadLeft(Utf8ToCp1252(model_.LabelText(node, 1)).substr(0, HeaderLabelLength), w - 1); break;
+          case 2:
+            text += " " + PadLeft(Utf8ToCp1252(model_.LabelText(node, 1)).substr(0, HeaderLabelLength), w - 1);
+            break;
           case 3: text += CoordinateField(node.X, w, decimals); break;
           default: text += CoordinateField(node.Y, w, decimals); break;
         }

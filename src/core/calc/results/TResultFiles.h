@@ -30,15 +30,15 @@ struct TResultSlot {
   bool Open = false;           ///< the file is open for writing
   bool HeaderWritten = false;  ///< the header has been written
   TResultKind Kind = TResultKind::Heads;
-  std::string GroupName;       ///< the label text that selected the nodes, at most 14 characters
-  std::string FileName;        ///< the file as given to Open (full path)
-  int FirstHeadAquifer = 1;    ///< first aquifer written to a heads file (1-based)
-  int LastHeadAquifer = 1;     ///< last aquifer written to a heads file
-  int FirstFluxAquifer = 1;    ///< first aquifer written to a flux file
-  int LastFluxAquifer = 1;     ///< last aquifer written to a flux file
-  bool ManyValues = false;     ///< one time's values exceed 250: a line per aquifer
-  int NodeCount = 0;           ///< nodes in the group when the header was written
-  std::vector<int> Columns;    ///< flux columns fixed by the header (1 .. 37, ascending)
+  std::string GroupName;     ///< the label text that selected the nodes, at most 14 characters
+  std::string FileName;      ///< the file as given to Open (full path)
+  int FirstHeadAquifer = 1;  ///< first aquifer written to a heads file (1-based)
+  int LastHeadAquifer = 1;   ///< last aquifer written to a heads file
+  int FirstFluxAquifer = 1;  ///< first aquifer written to a flux file
+  int LastFluxAquifer = 1;   ///< last aquifer written to a flux file
+  bool ManyValues = false;   ///< one time's values exceed 250: a line per aquifer
+  int NodeCount = 0;         ///< nodes in the group when the header was written
+  std::vector<int> Columns;  ///< flux columns fixed by the header (1 .. 37, ascending)
 };
 
 /// How an opening (OPEN-H, OPEN, OPEN-Q item LABELTEXT=file) ended. The log line is written.
@@ -182,8 +182,8 @@ private:
   TFluxSource* fluxSource_ = nullptr;
   std::array<TResultSlot, MaxResultSlots> slots_{};
   std::array<std::unique_ptr<std::ofstream>, MaxResultSlots> streams_{};
-  int current_ = 0;  ///< slot of the most recent Open, 0 when none
-  int width_ = 0;    ///< W of the run, 0 before the first header
+  int current_ = 0;               ///< slot of the most recent Open, 0 when none
+  int width_ = 0;                 ///< W of the run, 0 before the first header
   double errorCriterion_ = 1e-4;  ///< head criterion of the latest period start, m
   std::thread::id owner_{};
   bool ownerSet_ = false;

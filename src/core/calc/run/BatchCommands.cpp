@@ -67,8 +67,10 @@ void TBatchInterpreter::Eval(TBatchItems& items) {
     std::string line = "\t" + eval.Target.Key + " = " + eval.Target.Value;
     for (const TBatchItem& option : eval.Options) {
       line += "\t" + option.Key + " = " + option.Value;
-      if (option.Key == "LABEL") context.LabelText = option.Value;
-      else context.Nodes = ParseFormulaNodes(option.Value);
+      if (option.Key == "LABEL")
+        context.LabelText = option.Value;
+      else
+        context.Nodes = ParseFormulaNodes(option.Value);
     }
     // The fill modes spread from the current node, and a batch run has none: they start at
     // node 1, the reference node of batch formulas, in the window as in the batch runner.
@@ -127,8 +129,7 @@ void TBatchInterpreter::Dos(const std::string& text) {
     Log("\tError");
     return;
   }
-  const TProgramResult result =
-      services_.RunProgram(request, [this](const std::string& line) { Log(line); });
+  const TProgramResult result = services_.RunProgram(request, [this](const std::string& line) { Log(line); });
   Log(result.Ok() ? "\tOK" : "\tError");
 }
 
@@ -154,9 +155,12 @@ void TBatchInterpreter::Path(TBatchItems& items, bool commandLine) {
 
   std::string failure;
   std::error_code error;
-  if (!services_.Model().HasThickness()) failure = "\tThickness unit missing";
-  else if (state_.Days == 0.0) failure = "\tTime for path calculation unknown";
-  else if (!fs::is_regular_file(in, error)) failure = "\tFlowline file not found";
+  if (!services_.Model().HasThickness())
+    failure = "\tThickness unit missing";
+  else if (state_.Days == 0.0)
+    failure = "\tTime for path calculation unknown";
+  else if (!fs::is_regular_file(in, error))
+    failure = "\tFlowline file not found";
   if (!failure.empty()) {
     Log(failure);
     services_.PathErrorDialog(failure);

@@ -30,8 +30,10 @@ std::string PrepareBatchLine(std::string_view raw) {
   // Blanks inside double quotes are protected as tabs until a value is taken.
   bool quoted = false;
   for (char& c : joined) {
-    if (c == '"') quoted = !quoted;
-    else if (quoted && c == ' ') c = '\t';
+    if (c == '"')
+      quoted = !quoted;
+    else if (quoted && c == ' ')
+      c = '\t';
   }
 
   std::size_t start = 0;

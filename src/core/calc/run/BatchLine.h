@@ -48,7 +48,7 @@ struct TBatchItem {
 ///     ...
 ///   }
 class TBatchItems {
- public:
+public:
   /// The items of text (a prepared line or the rest after a command word).
   explicit TBatchItems(std::string text);
   /// True when no word is left.
@@ -63,7 +63,7 @@ class TBatchItems {
   /// Drops every word not yet taken.
   void DropRest() { pos_ = text_.size(); }
 
- private:
+private:
   std::string text_;
   std::size_t pos_ = 0;
   std::string remark_;

@@ -33,7 +33,7 @@ namespace {
 /// another model is read and reported in the log instead), dialogs are cancelled and messages
 /// are dropped (the batch commands log their own texts).
 class TBatchPrompt final : public TPrompt {
- public:
+public:
   TAnswer Ask(const std::string&, TButtons) override { return TAnswer::Yes; }
   void Show(TMessageKind, const std::string&) override {}
   std::optional<std::string> ChooseOpenFile(const TFileDialogRequest&) override { return std::nullopt; }
@@ -83,7 +83,7 @@ std::string ProjectKeyCode(const std::string& key) {
 /// written with MT1 = 0 and their top raised by -MT1 (to the unchanged bottom of aquifer 1);
 /// the values in memory come back when the object goes.
 class TNegativeThicknessScope {
- public:
+public:
   explicit TNegativeThicknessScope(TModel& model) : model_(model) {
     if (!model_.HasThickness()) return;
     for (int number = 1; number <= model_.NodeCount(); ++number) {
@@ -107,7 +107,7 @@ class TNegativeThicknessScope {
   TNegativeThicknessScope(const TNegativeThicknessScope&) = delete;
   TNegativeThicknessScope& operator=(const TNegativeThicknessScope&) = delete;
 
- private:
+private:
   struct TSaved {
     int Node;
     double Top;
@@ -123,9 +123,12 @@ class TNegativeThicknessScope {
 
 fs::path TBatchInterpreter::FileToLoad(const std::string& value) const {
   fs::path file;
-  if (value.find('.') == std::string::npos) file = state_.ReadDir / (state_.ReadName + "." + value);
-  else if (HasFolderPart(value)) file = BatchPath(value, state_.CurrentDir);
-  else file = state_.ReadDir / value;
+  if (value.find('.') == std::string::npos)
+    file = state_.ReadDir / (state_.ReadName + "." + value);
+  else if (HasFolderPart(value))
+    file = BatchPath(value, state_.CurrentDir);
+  else
+    file = state_.ReadDir / value;
   return ExistingFileOr(file);
 }
 
@@ -188,10 +191,12 @@ void TBatchInterpreter::LoadItem(const TBatchItem& item) {
       if (RefuseWhenModelExists()) return;
       std::string value = item.Value;
       if (value.find('.') == std::string::npos) value += ".fem";
-      const fs::path file = ExistingFileOr(HasFolderPart(value) ? BatchPath(value, state_.CurrentDir)
-                                                                : state_.ReadDir / value);
-      if (LoadModel(file)) FollowFile(file);
-      else services_.PauseRun();
+      const fs::path file =
+          ExistingFileOr(HasFolderPart(value) ? BatchPath(value, state_.CurrentDir) : state_.ReadDir / value);
+      if (LoadModel(file))
+        FollowFile(file);
+      else
+        services_.PauseRun();
     } else {
       const fs::path file = FileToLoad(item.Value);
       LoadDataFile(key, file, "\t" + PathText(file) + " is loaded into " + key, {});
@@ -245,8 +250,10 @@ bool TBatchInterpreter::RefuseWhenModelExists() {
 }
 
 void TBatchInterpreter::LoadFailed(const std::exception& failure, const std::string& key, const fs::path& file) {
-  if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
-  else Log("\tCannot load " + key + " into " + PathText(file));
+  if (dynamic_cast<const TFileError*>(&failure) != nullptr)
+    Log("\t" + OneLine(failure.what()));
+  else
+    Log("\tCannot load " + key + " into " + PathText(file));
   services_.PauseRun();
 }
 
@@ -360,8 +367,8 @@ void TBatchInterpreter::LoadProject(const std::string& value) {
   if (RefuseWhenModelExists()) return;
   std::string name = value;
   if (name.find('.') == std::string::npos) name += ".fpr";
-  const fs::path project = ExistingFileOr(HasFolderPart(name) ? BatchPath(name, state_.CurrentDir)
-                                                              : state_.ReadDir / name);
+  const fs::path project =
+      ExistingFileOr(HasFolderPart(name) ? BatchPath(name, state_.CurrentDir) : state_.ReadDir / name);
   std::error_code error;
   if (!fs::is_regular_file(project, error)) {
     Log("\tProject file not found.");
@@ -403,7 +410,10 @@ void TBatchInterpreter::LoadProject(const std::string& value) {
     }
     if (!modelLoaded) continue;  // parameter files belong to the model read before them
     if (key == "Thickness" || key == "Anisotropy" || key == "Storativity" || key == "Xtra") {
-      const std::string tag = key == "Thickness" ? "THI" : key == "Anisotropy" ? "ANI" : key == "Storativity" ? "STO" : "XTR";
+      const std::string tag = key == "Thickness"     ? "THI"
+                              : key == "Anisotropy"  ? "ANI"
+                              : key == "Storativity" ? "STO"
+                                                     : "XTR";
       LoadDataFile(key, file, "\t" + tag + "=" + fileText, projectText);
       continue;
     }
@@ -478,11 +488,16 @@ void TBatchInterpreter::SaveItem(const TBatchItem& item) {
     if (code != nullptr && code->Quantity.Kind == NoQuantityKind) {
       file = FileToSave(item.Value);
       const std::string identity = registry.IdentityText();
-      if (key == "THICKNESS" && model.HasThickness()) WriteThickness(model, file, identity);
-      else if (key == "ANISOTROPY" && model.HasAnisotropy()) WriteAnisotropy(model, file, identity);
-      else if (key == "STORATIVITY" && model.HasStorativity()) WriteStorativity(model, file, identity);
-      else if (key == "XTRA" && model.TopSystem.XtraCount() > 0) WriteXtra(model, file, identity);
-      else throw TDataError("no data");
+      if (key == "THICKNESS" && model.HasThickness())
+        WriteThickness(model, file, identity);
+      else if (key == "ANISOTROPY" && model.HasAnisotropy())
+        WriteAnisotropy(model, file, identity);
+      else if (key == "STORATIVITY" && model.HasStorativity())
+        WriteStorativity(model, file, identity);
+      else if (key == "XTRA" && model.TopSystem.XtraCount() > 0)
+        WriteXtra(model, file, identity);
+      else
+        throw TDataError("no data");
       Log("\t" + key + " is saved as " + PathText(file));
       return;
     }
@@ -502,8 +517,10 @@ void TBatchInterpreter::SaveItem(const TBatchItem& item) {
     file = FileToSave(item.Value);
     SaveQuantity(key, quantity->Kind, quantity->Index, file);
   } catch (const std::exception& failure) {
-    if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
-    else Log("\tCannot save " + key + " as " + PathText(file));
+    if (dynamic_cast<const TFileError*>(&failure) != nullptr)
+      Log("\t" + OneLine(failure.what()));
+    else
+      Log("\tCannot save " + key + " as " + PathText(file));
     services_.PauseRun();
   }
 }
@@ -513,8 +530,10 @@ void TBatchInterpreter::SaveQuantity(const std::string& key, int kind, int index
   const TParamLaag quantity{static_cast<std::uint8_t>(kind), index};
   if (model.NodeCount() == 0 || !FormulaTargetExists(model, quantity)) throw TDataError("no such quantity");
   SaveQuantityFile(model, kind, index, file, services_.Registry().IdentityText(), ',');
-  if (key == "TP") Log("\tPhreatic thickness is saved as " + PathText(file));
-  else Log("\t" + key + " is saved as " + PathText(file));
+  if (key == "TP")
+    Log("\tPhreatic thickness is saved as " + PathText(file));
+  else
+    Log("\t" + key + " is saved as " + PathText(file));
 }
 
 void TBatchInterpreter::SaveProject(const std::string& value) {
@@ -537,8 +556,10 @@ void TBatchInterpreter::SaveProject(const std::string& value) {
       file->Save(io);
     } catch (const std::exception& failure) {
       file->FileName = oldName;
-      if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
-      else Log("\tCannot save " + file->Title + " as " + PathText(name));
+      if (dynamic_cast<const TFileError*>(&failure) != nullptr)
+        Log("\t" + OneLine(failure.what()));
+      else
+        Log("\tCannot save " + file->Title + " as " + PathText(name));
       services_.PauseRun();
       if (Stopping()) return;
     }
@@ -546,8 +567,10 @@ void TBatchInterpreter::SaveProject(const std::string& value) {
   try {
     WriteProjectFile(registry, PathText(project), prompt);
   } catch (const std::exception& failure) {
-    if (dynamic_cast<const TFileError*>(&failure) != nullptr) Log("\t" + OneLine(failure.what()));
-    else Log("\tCannot save FPR as " + PathText(project));
+    if (dynamic_cast<const TFileError*>(&failure) != nullptr)
+      Log("\t" + OneLine(failure.what()));
+    else
+      Log("\tCannot save FPR as " + PathText(project));
     services_.PauseRun();
   }
 }

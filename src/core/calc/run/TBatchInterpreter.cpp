@@ -173,8 +173,8 @@ void TBatchInterpreter::Help(const std::string& text, bool commandLine) {
 void TBatchInterpreter::Time(TBatchItems& items) {
   ForEachItem(items, [this](const TBatchItem& item) {
     const std::string& key = item.Key;
-    const bool known = std::find(TCalcOptions::TimeWords.begin(), TCalcOptions::TimeWords.end(), key) !=
-                       TCalcOptions::TimeWords.end();
+    const bool known =
+        std::find(TCalcOptions::TimeWords.begin(), TCalcOptions::TimeWords.end(), key) != TCalcOptions::TimeWords.end();
     if (!known) {
       Log("\tUnknown Time command");
       return false;

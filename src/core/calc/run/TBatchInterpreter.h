@@ -38,28 +38,28 @@ enum class TBatchCommand {
 
 /// The state of a batch run.
 struct TBatchState {
-  std::filesystem::path ReadDir;     ///< folder of files to load
-  std::filesystem::path WriteDir;    ///< folder of files to save
-  std::string ReadName;              ///< base name of files to load (no folder, no extension)
-  std::string WriteName;             ///< base name of files to save
+  std::filesystem::path ReadDir;   ///< folder of files to load
+  std::filesystem::path WriteDir;  ///< folder of files to save
+  std::string ReadName;            ///< base name of files to load (no folder, no extension)
+  std::string WriteName;           ///< base name of files to save
   /// The run's current folder: relative folders and DOS programs start here. The project's
   /// folder at the start of a run; LOAD DIR and SAVE DIR change it.
   std::filesystem::path CurrentDir;
   TBatchCommand Command = TBatchCommand::Load;  ///< the command continuation lines belong to
-  bool PendingRun = false;           ///< a RUN was read and its stress period not yet calculated
-  double Days = 0.0;                 ///< length T of the next stress period, d (DAYS, YEARS, MINUTES)
-  int Steps = 1;                     ///< number of time steps n
-  double Factor = 1.0;               ///< growth factor f of the steps
-  double Omega = 1.0;                ///< time weight theta
-  bool Draw = false;                 ///< refresh the views after every time step
-  bool Ended = false;                ///< END, EXIT or a stop ended the reading
+  bool PendingRun = false;                      ///< a RUN was read and its stress period not yet calculated
+  double Days = 0.0;                            ///< length T of the next stress period, d (DAYS, YEARS, MINUTES)
+  int Steps = 1;                                ///< number of time steps n
+  double Factor = 1.0;                          ///< growth factor f of the steps
+  double Omega = 1.0;                           ///< time weight theta
+  bool Draw = false;                            ///< refresh the views after every time step
+  bool Ended = false;                           ///< END, EXIT or a stop ended the reading
 };
 
 /// Interprets a batch text with the services of one calculation (TBatchServices): its log,
 /// model, result files, request flags and the program around the run. One object serves every
 /// run of its calculation; the stress-period counter runs on over the runs.
 class TBatchInterpreter {
- public:
+public:
   /// The interpreter of a calculation's services (not owned).
   explicit TBatchInterpreter(TBatchServices& services);
 
@@ -80,7 +80,7 @@ class TBatchInterpreter {
   /// Stress periods calculated by this calculation.
   int StressPeriodCount() const { return stressPeriods_; }
 
- private:
+private:
   // --- commands ------------------------------------------------------------------------------
   void Execute(TBatchCommand command, const std::string& text, bool commandLine);
   void Help(const std::string& text, bool commandLine);

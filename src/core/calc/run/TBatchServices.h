@@ -44,17 +44,17 @@ unsigned OfKind(int kind);
 /// a small fake. Every call comes from the thread that runs the batch text; an implementation
 /// passes the calls that belong to the user-interface thread on itself.
 class TBatchServices {
- public:
+public:
   virtual ~TBatchServices() = default;
 
   // --- what the commands work on -------------------------------------------------------------
-  virtual TModel& Model() = 0;              ///< the model
-  virtual TBestanden& Registry() = 0;       ///< the model's files
-  virtual TCalcOptions& CalcOptions() = 0;  ///< the calculation options (quantity codes, ERROR)
-  virtual TRunControl& Control() = 0;       ///< the request flags of the run
-  virtual TLogSink& Log() = 0;              ///< the calculation log
-  virtual TResultFiles& Results() = 0;      ///< the result slots of OPEN-H, OPEN, OPEN-Q and CLOSE
-  virtual TSolverSettings& Settings() = 0;  ///< the iteration settings of the next stress periods
+  virtual TModel& Model() = 0;                  ///< the model
+  virtual TBestanden& Registry() = 0;           ///< the model's files
+  virtual TCalcOptions& CalcOptions() = 0;      ///< the calculation options (quantity codes, ERROR)
+  virtual TRunControl& Control() = 0;           ///< the request flags of the run
+  virtual TLogSink& Log() = 0;                  ///< the calculation log
+  virtual TResultFiles& Results() = 0;          ///< the result slots of OPEN-H, OPEN, OPEN-Q and CLOSE
+  virtual TSolverSettings& Settings() = 0;      ///< the iteration settings of the next stress periods
   virtual TPhreaticTopAquifer& Phreatic() = 0;  ///< the phreatic top aquifer of the run
   /// Sets the model time t (days) the next stress period starts from.
   virtual void SetModelTime(double days) = 0;

@@ -17,9 +17,9 @@ class TRunControl;
 
 /// Which choices the stop dialog ("Stop calculation") offers.
 enum class TStopDialogVariant {
-  StopOnly = 0,        ///< "\tModel already exists": only "Stop batch-file process ?"
+  StopOnly = 0,          ///< "\tModel already exists": only "Stop batch-file process ?"
   SkipPeriodOrStop = 1,  ///< missing storativities, no stress period: skip the stress period or stop
-  All = 2,             ///< the Stop button: skip the time step, skip the stress period or stop
+  All = 2,               ///< the Stop button: skip the time step, skip the stress period or stop
 };
 
 /// The answer to the stop dialog.
@@ -53,10 +53,10 @@ struct TProgramRequest {
 
 /// How a program started by DOS ended.
 struct TProgramResult {
-  bool Started = false;   ///< the program could be started
-  bool Stopped = false;   ///< it was ended because the batch process was asked to stop
-  int ExitCode = -1;      ///< its exit status when it ended by itself
-  std::string Error;      ///< why it could not be started, or how it ended abnormally
+  bool Started = false;  ///< the program could be started
+  bool Stopped = false;  ///< it was ended because the batch process was asked to stop
+  int ExitCode = -1;     ///< its exit status when it ended by itself
+  std::string Error;     ///< why it could not be started, or how it ended abnormally
   /// True when the program ran and ended by itself with exit status 0.
   bool Ok() const { return Started && !Stopped && ExitCode == 0; }
 };
@@ -73,7 +73,7 @@ struct TPathRequest {
 /// implementation that touches windows passes the call on to the user-interface thread itself.
 /// The progress calls (TCalcProgress) show the iteration numbers and the time of the step.
 class TCalcHost : public TCalcProgress {
- public:
+public:
   /// Appends one line to the log view (UTF-8, no line end; a leading tab where the log has one).
   /// May come from either thread and must not wait for the user-interface thread (queue the
   /// line): the log holds its lock while it calls this.

@@ -20,7 +20,7 @@ class TCalcHost;
 /// thread for a dialog's choice); they are kept in order. A file that cannot be written is
 /// given up silently: the log view still gets every line.
 class TCalcLog : public TLogSink {
- public:
+public:
   /// A log showing its lines on host (not owned).
   explicit TCalcLog(TCalcHost& host) : host_(host) {}
 
@@ -33,7 +33,7 @@ class TCalcLog : public TLogSink {
   /// Empties the view and the file.
   void Clear();
 
- private:
+private:
   void OpenFile(bool truncate);
 
   TCalcHost& host_;

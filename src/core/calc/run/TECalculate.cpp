@@ -44,26 +44,26 @@ namespace {
 
 /// Refreshes the views after every time step while the batch command DRAW is on.
 class TDrawObserver : public TStepObserver {
- public:
+public:
   explicit TDrawObserver(TECalculate& calc) : calc_(calc) {}
   void StepFinished(const TStepReport&) override {
     if (!calc_.Interpreter().State().Draw) return;
     calc_.Synchronise([this] { calc_.Host().Refresh(TViewRefresh::StepViews); });
   }
 
- private:
+private:
   TECalculate& calc_;
 };
 
 /// Sets a flag for the lifetime of the object.
 class TFlagScope {
- public:
+public:
   explicit TFlagScope(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
   ~TFlagScope() { flag_ = false; }
   TFlagScope(const TFlagScope&) = delete;
   TFlagScope& operator=(const TFlagScope&) = delete;
 
- private:
+private:
   std::atomic<bool>& flag_;
 };
 

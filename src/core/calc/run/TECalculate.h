@@ -54,7 +54,7 @@ enum class TRunOutcome {
 /// that belong to the user-interface thread go through the host's RunOnUiThread. It provides
 /// its interpreter with the batch services (TBatchServices) and nothing more.
 class TECalculate final : private TBatchServices {
- public:
+public:
   TECalculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TCalcHost& host);
   ~TECalculate();
   TECalculate(const TECalculate&) = delete;
@@ -112,15 +112,15 @@ class TECalculate final : private TBatchServices {
   /// True when EVAL changed marks: the map is redrawn.
   bool MarksChanged() const { return marksChanged_; }
 
-  TRunControl& Control() override { return control_; }  ///< the request flags
-  TCalcLog& Log() override { return log_; }              ///< the log
-  TCalcEngine& Engine() { return engine_; }              ///< the engine (settings, time, phreatic state)
-  TResultFiles& Results() override { return results_; }  ///< the result slots
+  TRunControl& Control() override { return control_; }        ///< the request flags
+  TCalcLog& Log() override { return log_; }                   ///< the log
+  TCalcEngine& Engine() { return engine_; }                   ///< the engine (settings, time, phreatic state)
+  TResultFiles& Results() override { return results_; }       ///< the result slots
   TBatchInterpreter& Interpreter() { return *interpreter_; }  ///< the batch interpreter and its state
-  TModel& Model() override { return model_; }            ///< the model
-  TBestanden& Registry() override { return registry_; }  ///< the model's files
-  TGlobalOptions& Options() { return options_; }         ///< the program settings
-  TCalcHost& Host() { return host_; }                    ///< the host
+  TModel& Model() override { return model_; }                 ///< the model
+  TBestanden& Registry() override { return registry_; }       ///< the model's files
+  TGlobalOptions& Options() { return options_; }              ///< the program settings
+  TCalcHost& Host() { return host_; }                         ///< the host
 
   /// Runs call on the user-interface thread and waits for it; nothing once termination was
   /// requested. An exception of call is passed on to the caller.
@@ -130,7 +130,7 @@ class TECalculate final : private TBatchServices {
   /// Gives every node a fresh connection-number array (after a model was loaded).
   void AllocConnectionNumbers();
 
- private:
+private:
   // --- the batch services of the interpreter -------------------------------------------------
   TCalcOptions& CalcOptions() override;
   TSolverSettings& Settings() override { return engine_.Settings; }
