@@ -157,7 +157,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   connect(map_, &TMapWidget::nodePicked, this, &TfrmMain::NodePicked);
   connect(map_, &TMapWidget::pointerMoved, this, &TfrmMain::PointerMoved);
   connect(map_, &TMapWidget::currentNodeChanged, this, &TfrmMain::CurrentNodeChanged);
-  connect(map_, &TMapWidget::statusText, statusMessage_, &QLabel::setText);
+  connect(map_, &TMapWidget::statusText, this, &TfrmMain::ShowMapHint);
   connect(map_, &TMapWidget::mapOptionsChanged, this,
           [this] { SetDrawColor(document_.Options().GenerateGridColorIndex); });
   connect(map_, &TMapWidget::errorOccurred, this,
@@ -204,6 +204,7 @@ QAction* TfrmMain::CommandAction(const TCommandEntry& entry) {
     connect(action, &QAction::triggered, this, [run](bool checked) { if (run) run(checked); });
   addAction(action);  // its key works wherever the focus is in this window
   if (entry.Enable == TEnableRule::ModelLoaded) modelCommands_.push_back(action);
+  if (entry.Enable == TEnableRule::Never) action->setEnabled(false);
   return action;
 }
 
@@ -490,7 +491,8 @@ void TfrmMain::LoadDefaultOptions() {
   TGlobalOptions& options = document_.Options();
   const QSize screen = this->screen() ? this->screen()->size() : QSize(1920, 1080);
   const TWindowPlacement placement = options.MainWindow;
-  options.LoadDefaults({screen.width(), screen.height()}, !document_.Registry().BatchFile().FileName.empty());
+  // Only a batch file in the registry's list makes the defaults transient: an unused one is "untitled".
+  options.LoadDefaults({screen.width(), screen.height()}, document_.Registry().BatchFile().InUse);
   options.MainWindow = placement;  // the window stays where it is
   SetDrawColor(drawColorIndex_);
   map_->Redraw();
@@ -502,7 +504,10 @@ void TfrmMain::SetPrompt(TPrompt* prompt) {
   prompt_->SetTarget(prompt != nullptr ? *prompt : static_cast<TPrompt&>(document_.Dialogs()));
 }
 
-bool TfrmMain::OpenFile(const QString& fileName) {
+bool TfrmMain::OpenFile(const QString& name) {
+  // A bare name (from the command line) is taken in the working folder, and registered with it:
+  // the project manager shows where the files are.
+  const QString fileName = name.isEmpty() ? name : QFileInfo(name).absoluteFilePath();
   const QString extension = QFileInfo(fileName).suffix().toLower();
   std::optional<int> aquifers;
   if (extension == "fen") {
@@ -614,6 +619,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::ModelLoadedOrCleared() {
   const bool loaded = document_.Registry().IsModelInUse() && document_.Model().NodeCount() > 0;
+  ShowRunSummary({}, false);  // a summary of another model's run
   ReleaseBalanceButtons();
   EndMarkers();
   SetMode(moWalk);
@@ -686,7 +692,7 @@ void TfrmMain::PointerMoved(int number, double, double) {
   palette.setColor(QPalette::Window, node && node->IsMarked() ? ToQColor(document_.Options().MarkingGridColor())
                                                               : QApplication::palette().color(QPalette::Window));
   statusNode_->setPalette(palette);
-  if (!map_->ZoomAreaActive() && !map_->PanMode()) statusMessage_->clear();
+  if (!map_->ZoomAreaActive() && !map_->PanMode()) ShowMapHint({});
 
   // The automarker marks the nodes passed over with the left button held, unmarks with the right.
   if (Mode() == moWalk && automarker_->isChecked() && node) {
@@ -776,6 +782,11 @@ void TfrmMain::MarksChanged() {
   map_->Netwerk().ClearOwnColors();  // the grid and boundary show the marks again
   map_->Redraw();
   RefreshCurrentNode();
+  // A balance of the marked or the non-marked nodes follows the marks.
+  if (balance_ && balance_->isVisible() &&
+      (balance_->Set() == TBalanceNodeSet::Marked || balance_->Set() == TBalanceNodeSet::NonMarked) &&
+      !balance_->Recompute())
+    ReleaseBalanceButtons();
 }
 
 void TfrmMain::ReleaseBalanceButtons() {
@@ -800,6 +811,15 @@ void TfrmMain::WaterBalance(int set, bool pressed) {
     balance_ = new TfrmWaterBalance(document_.Model(), document_.Options(), this);
     balance_->setObjectName("frmWaterBalance");
     balance_->SetPrompt(prompt_.get());
+    balance_->HeadsNote = [this] {
+      switch (document_.Heads()) {
+        case TDocument::THeads::AsRead: return QString("Heads not calculated: the balance uses the heads as read");
+        case TDocument::THeads::Stale: return QString("Data changed since the last calculation: the heads are not up to date");
+        case TDocument::THeads::Interrupted: return QString("Heads of an interrupted calculation");
+        case TDocument::THeads::Calculated: break;
+      }
+      return QString();
+    };
     connect(balance_, &TfrmWaterBalance::closed, this, &TfrmMain::ReleaseBalanceButtons);
     // First shown in the top right corner of the map, where it hides the least of the network.
     balance_->adjustSize();
@@ -867,7 +887,7 @@ void TfrmMain::RunCalculation(bool autoClose) {
     close();
     return;
   }
-  document_.CalculationChanged(result.ChangeMask);
+  document_.CalculationChanged(result.ChangeMask, !result.Stopped);
   if ((result.ChangeMask & ChangeBit::Model) == 0) {
     if (result.ExtentChanged) {
       document_.Model().ComputeExtent();
@@ -880,6 +900,26 @@ void TfrmMain::RunCalculation(bool autoClose) {
   if (balance_ && balance_->isVisible() && !balance_->Recompute()) ReleaseBalanceButtons();
   RefreshStatus();
   RefreshCurrentNode();
+  if (!result.SteadySummary.isEmpty())
+    ShowRunSummary(result.SteadySummary, result.SummaryWarning);
+  else if (result.Stopped)
+    ShowRunSummary("Calculation stopped: the heads are those of an interrupted run", true);
+  else
+    ShowRunSummary(result.RunCompleted ? "Batch run completed" : QString(), false);
+}
+
+void TfrmMain::ShowRunSummary(const QString& text, bool warning) {
+  runSummary_ = text;
+  runWarning_ = warning;
+  statusMessage_->setToolTip(text);
+  ShowMapHint({});
+}
+
+void TfrmMain::ShowMapHint(const QString& hint) {
+  const bool summary = hint.isEmpty() && runWarning_;
+  statusMessage_->setText(hint.isEmpty() ? runSummary_ : hint);
+  // A solve that did not meet its criterion stands out: dark red, bold.
+  statusMessage_->setStyleSheet(summary ? "color: #b00000; font-weight: bold" : QString());
 }
 
 // --- windows and dialogs --------------------------------------------------------------------------------------
@@ -905,7 +945,7 @@ void TfrmMain::ShowHelp() {
                 "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
                 "The Commands menu lists the commands of the current mode with their keys.\n\n"
                 "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
-                "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
+                "\"Zoom area\", \"Previous view\", \"Fit to scale\", \"Refresh\" and \"Pan\";\n"
                 "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
                 "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
                 "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"

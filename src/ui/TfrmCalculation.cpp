@@ -38,6 +38,11 @@ TfrmStopDialog::TfrmStopDialog(TStopDialogVariant variant, const QString& text, 
   setObjectName(QStringLiteral("StopDialog"));
   auto* layout = new QVBoxLayout(this);
   if (!text.isEmpty()) layout->addWidget(new QLabel(text, this));
+  if (variant == TStopDialogVariant::StopOnly) {
+    auto* advice = new QLabel(QString::fromUtf8(ModelExistsAdvice), this);
+    advice->setObjectName(QStringLiteral("Advice"));
+    layout->addWidget(advice);
+  }
   layout->addWidget(new QLabel(QStringLiteral("Are you sure you want to :"), this));
   skipStep_ = new QRadioButton(QStringLiteral("Skip the current time step ?"), this);
   skipPeriod_ = new QRadioButton(QStringLiteral("Skip the current stress period ?"), this);
@@ -304,6 +309,10 @@ void TfrmCalculation::done(int r) {
   result_.ExtentChanged = calc_->ExtentChanged();
   result_.MarksChanged = calc_->MarksChanged();
   if (calc_->Control().StopProcess) result_.Stopped = true;
+  if (const std::optional<TSolveSummary>& summary = calc_->SteadySummary()) {
+    result_.SteadySummary = QString::fromStdString(summary->Text);
+    result_.SummaryWarning = summary->Warning;
+  }
   QDialog::done(r);
 }
 

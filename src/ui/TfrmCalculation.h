@@ -35,6 +35,8 @@ struct TCalculationResult {
   bool ExitRequested = false;  ///< EXIT was executed: the main window closes
   bool ExtentChanged = false;  ///< EVAL changed node coordinates
   bool MarksChanged = false;   ///< EVAL changed marks
+  QString SteadySummary;       ///< the account of the last steady solve; empty when none ran
+  bool SummaryWarning = false; ///< that solve did not meet ERROR (ITMAX reached or stopped)
 };
 
 /// The stop dialog "Stop calculation": the triggering text, the three choices (enabled by the
