@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "TDocument.h"
 #include "TMapWidget.h"
@@ -122,20 +124,18 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   statusNode_->setAutoFillBackground(true);
   statusMessage_ = new QLabel(statusLine);
   statusMessage_->setObjectName("statusMessage");
-  statusMessage_->setMinimumWidth(170);
+  statusMessage_->setMinimumWidth(120);
   statusCurrent_ = new QLabel(statusLine);
   statusCurrent_->setObjectName("statusCurrent");
   status_ = new QLabel(statusLine);
   status_->setObjectName("statusModel");
-  // Long texts are cut off rather than widening the window.
-  for (QLabel* label : {statusCurrent_, status_}) {
-    label->setMinimumWidth(40);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  }
+  // The model's text is cut off rather than widening the window; the node's pane follows its text.
+  status_->setMinimumWidth(40);
+  status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   statusLine->addWidget(statusNode_);
-  statusLine->addWidget(statusMessage_);
-  statusLine->addWidget(statusCurrent_, 1);
+  statusLine->addWidget(statusMessage_, 1);
+  statusLine->addWidget(statusCurrent_);
   statusLine->addWidget(status_);
   layout->addWidget(statusLine);
   modeBar_ = new QWidget(central);
@@ -417,7 +417,20 @@ void TfrmMain::ApplyPlacement() {
     resize(placement.Width, placement.Height);
     move(placement.Left, placement.Top);
   } else {
-    resize(640, 400);
+    // The first start: about two thirds of the screen, and no less than the mode bar and a
+    // status line with a two-aquifer node and a summary need (640 x 400 at least).
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QFontMetrics metrics(font());
+    int modeBar = 0;
+    for (const auto& [mode, bar] : toolbars_) modeBar = std::max(modeBar, bar->sizeHint().width());
+    const int statusLine =
+        metrics.horizontalAdvance("Node 00000  x = 000000.00  y = 000000.00  h1 = -000.000  h2 = -000.000  marked") +
+        metrics.horizontalAdvance("00000 nodes  00000 elements  2 aquifers  x 000000.000 .. 000000.000  y ...") + 300;
+    QSize size(std::max({640, screen.width() * 2 / 3, modeBar + 16, statusLine}),
+               std::max(400, screen.height() * 2 / 3));
+    size = size.boundedTo(screen.size());
+    resize(size);
+    move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
   }
 }
 
@@ -681,6 +694,8 @@ QString TfrmMain::CurrentNodeText() const {
 void TfrmMain::RefreshCurrentNode() {
   vivi_.MainStatus.CurrentNode = static_cast<std::uint32_t>(std::max(0, document_.Model().CurrentNode));
   statusCurrent_->setText(CurrentNodeText());
+  // The node's text is never cut: its pane is as wide as the text.
+  statusCurrent_->setMinimumWidth(statusCurrent_->fontMetrics().horizontalAdvance(statusCurrent_->text()) + 12);
 }
 
 void TfrmMain::CurrentNodeChanged(int) { RefreshCurrentNode(); }

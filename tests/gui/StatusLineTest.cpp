@@ -217,6 +217,32 @@ private slots:
     QVERIFY(window.ModeToolbar(moResize)->isVisible());
     QVERIFY(window.ModeToolbar(moResize)->actions().contains(commands[0]));
   }
+
+  void theFirstStartShowsTheStatusLineAndTheModeBarWhole() {
+    QTemporaryDir dir;
+    TDocument document;
+    document.Options().MainWindow = {};  // no placement kept yet
+    TfrmMain window(document);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY(window.width() >= std::min(screen.width(), std::max(640, screen.width() * 2 / 3)));
+    QVERIFY(window.height() >= std::min(screen.height(), std::max(400, screen.height() * 2 / 3)));
+    QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
+
+    QVERIFY(OpenPolder(window, dir));
+    window.Map().SetCurrentNode(116);
+    QTest::qWait(0);
+    QLabel& current = Label(window, "statusCurrent");
+    QVERIFY2(current.text().startsWith("Node 116  x = "), qPrintable(current.text()));
+    QVERIFY2(current.width() >= current.fontMetrics().horizontalAdvance(current.text()),
+             qPrintable(QString("%1 of %2").arg(current.width()).arg(current.fontMetrics().horizontalAdvance(current.text()))));
+    // Every mode bar fits unless the screen is narrower than it.
+    for (Tmode mode : {moWalk, moEnter, moDraw, moResize}) {
+      const int needed = window.ModeToolbar(mode)->sizeHint().width();
+      QVERIFY2(needed <= window.width() || window.width() == screen.width(), qPrintable(QString::number(needed)));
+    }
+  }
 };
 
 QTEST_MAIN(StatusLineTest)
