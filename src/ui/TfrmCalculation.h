@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -21,6 +22,7 @@ namespace aquarond {
 class TBestanden;
 class TCalculationRunner;
 class TDocument;
+class TConvergencePlot;
 class TPrompt;
 class TECalculate;
 class TGlobalOptions;
@@ -157,6 +159,8 @@ private:
   QLabel* residualCaption_ = nullptr;
   QLabel* runningTime_ = nullptr;
   QLabel* timeText_ = nullptr;
+  QProgressBar* periodProgress_ = nullptr;
+  TConvergencePlot* plot_ = nullptr;
   QWidget* steadyPanel_ = nullptr;
   QPlainTextEdit* log_ = nullptr;
   QPushButton* run_ = nullptr;
