@@ -14,7 +14,7 @@ constexpr double Floor = 1e-12;
 
 TConvergencePlot::TConvergencePlot(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ConvergencePlot"));
-  setMinimumHeight(100);
+  setMinimumHeight(50);
   setToolTip(QStringLiteral("Largest head change of every iteration (logarithmic); dashed: the accepted change"));
 }
 

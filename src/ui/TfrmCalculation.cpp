@@ -169,7 +169,10 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
   connect(log_, &QWidget::customContextMenuRequested, this, &TfrmCalculation::LogContextMenu);
   layout->addWidget(log_, steady_ ? 0 : 1);
   steadyPanel_->setVisible(steady_);
-  if (steady_) log_->setMaximumHeight(90);
+  if (steady_) {
+    log_->setMaximumHeight(90);
+    log_->setMinimumHeight(36);
+  }
 
   auto* buttons = new QHBoxLayout;
   run_ = new QPushButton(QStringLiteral("&Run"), this);
