@@ -129,14 +129,15 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   statusCurrent_->setObjectName("statusCurrent");
   status_ = new QLabel(statusLine);
   status_->setObjectName("statusModel");
-  // The model's text is cut off rather than widening the window; the node's pane follows its text.
+  // The node's pane and the message (a run's summary) are as wide as their texts; the model's
+  // text takes the rest and is cut off at its end rather than widening the window.
   status_->setMinimumWidth(40);
-  status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   statusLine->addWidget(statusNode_);
-  statusLine->addWidget(statusMessage_, 1);
+  statusLine->addWidget(statusMessage_);
   statusLine->addWidget(statusCurrent_);
-  statusLine->addWidget(status_);
+  statusLine->addWidget(status_, 1);
   layout->addWidget(statusLine);
   modeBar_ = new QWidget(central);
   modeBar_->setObjectName("modeBar");
