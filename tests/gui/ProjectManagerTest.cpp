@@ -150,11 +150,11 @@ private slots:
     QCOMPARE(headers, QStringList({"Unit", "Filename", "Path"}));
     // The kept widths at least, and wide enough that no unit or file name is cut.
     for (int column : {0, 1}) {
-      QVERIFY(table->columnWidth(column) >= (column == 0 ? 120 : 70));
-      for (int row = 0; row < table->rowCount(); ++row) {
-        const QString text = table->item(row, column)->text();
-        QVERIFY2(table->columnWidth(column) > table->fontMetrics().horizontalAdvance(text), qPrintable(text));
-      }
+      const int shown = table->columnWidth(column);
+      QVERIFY(shown >= (column == 0 ? 120 : 70));
+      table->resizeColumnToContents(column);  // the width the longest text needs
+      QVERIFY2(shown >= table->columnWidth(column), qPrintable(QString("%1 < %2").arg(shown).arg(table->columnWidth(column))));
+      table->setColumnWidth(column, shown);
     }
     QCOMPARE(window.size(), QSize(400, 345));
 
