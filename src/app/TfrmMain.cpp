@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "TDocument.h"
 #include "TMapWidget.h"
@@ -122,21 +124,20 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   statusNode_->setAutoFillBackground(true);
   statusMessage_ = new QLabel(statusLine);
   statusMessage_->setObjectName("statusMessage");
-  statusMessage_->setMinimumWidth(170);
+  statusMessage_->setMinimumWidth(120);
   statusCurrent_ = new QLabel(statusLine);
   statusCurrent_->setObjectName("statusCurrent");
   status_ = new QLabel(statusLine);
   status_->setObjectName("statusModel");
-  // Long texts are cut off rather than widening the window.
-  for (QLabel* label : {statusCurrent_, status_}) {
-    label->setMinimumWidth(40);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  }
-  status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The node's pane and the message (a run's summary) are as wide as their texts; the model's
+  // text takes the rest and is cut off at its end rather than widening the window.
+  status_->setMinimumWidth(40);
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   statusLine->addWidget(statusNode_);
   statusLine->addWidget(statusMessage_);
-  statusLine->addWidget(statusCurrent_, 1);
-  statusLine->addWidget(status_);
+  statusLine->addWidget(statusCurrent_);
+  statusLine->addWidget(status_, 1);
   layout->addWidget(statusLine);
   modeBar_ = new QWidget(central);
   modeBar_->setObjectName("modeBar");
@@ -157,7 +158,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   connect(map_, &TMapWidget::nodePicked, this, &TfrmMain::NodePicked);
   connect(map_, &TMapWidget::pointerMoved, this, &TfrmMain::PointerMoved);
   connect(map_, &TMapWidget::currentNodeChanged, this, &TfrmMain::CurrentNodeChanged);
-  connect(map_, &TMapWidget::statusText, statusMessage_, &QLabel::setText);
+  connect(map_, &TMapWidget::statusText, this, &TfrmMain::ShowMapHint);
   connect(map_, &TMapWidget::mapOptionsChanged, this,
           [this] { SetDrawColor(document_.Options().GenerateGridColorIndex); });
   connect(map_, &TMapWidget::errorOccurred, this,
@@ -208,6 +209,7 @@ QAction* TfrmMain::CommandAction(const TCommandEntry& entry) {
     });
   addAction(action);  // its key works wherever the focus is in this window
   if (entry.Enable == TEnableRule::ModelLoaded) modelCommands_.push_back(action);
+  if (entry.Enable == TEnableRule::Never) action->setEnabled(false);
   return action;
 }
 
@@ -419,7 +421,20 @@ void TfrmMain::ApplyPlacement() {
     resize(placement.Width, placement.Height);
     move(placement.Left, placement.Top);
   } else {
-    resize(640, 400);
+    // The first start: about two thirds of the screen, and no less than the mode bar and a
+    // status line with a two-aquifer node and a summary need (640 x 400 at least).
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QFontMetrics metrics(font());
+    int modeBar = 0;
+    for (const auto& [mode, bar] : toolbars_) modeBar = std::max(modeBar, bar->sizeHint().width());
+    const int statusLine =
+        metrics.horizontalAdvance("Node 00000  x = 000000.00  y = 000000.00  h1 = -000.000  h2 = -000.000  marked") +
+        metrics.horizontalAdvance("00000 nodes  00000 elements  2 aquifers  x 000000.000 .. 000000.000  y ...") + 300;
+    QSize size(std::max({640, screen.width() * 2 / 3, modeBar + 16, statusLine}),
+               std::max(400, screen.height() * 2 / 3));
+    size = size.boundedTo(screen.size());
+    resize(size);
+    move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
   }
 }
 
@@ -493,7 +508,8 @@ void TfrmMain::LoadDefaultOptions() {
   TGlobalOptions& options = document_.Options();
   const QSize screen = this->screen() ? this->screen()->size() : QSize(1920, 1080);
   const TWindowPlacement placement = options.MainWindow;
-  options.LoadDefaults({screen.width(), screen.height()}, !document_.Registry().BatchFile().FileName.empty());
+  // Only a batch file in the registry's list makes the defaults transient: an unused one is "untitled".
+  options.LoadDefaults({screen.width(), screen.height()}, document_.Registry().BatchFile().InUse);
   options.MainWindow = placement;  // the window stays where it is
   SetDrawColor(drawColorIndex_);
   map_->Redraw();
@@ -505,7 +521,10 @@ void TfrmMain::SetPrompt(TPrompt* prompt) {
   prompt_->SetTarget(prompt != nullptr ? *prompt : static_cast<TPrompt&>(document_.Dialogs()));
 }
 
-bool TfrmMain::OpenFile(const QString& fileName) {
+bool TfrmMain::OpenFile(const QString& name) {
+  // A bare name (from the command line) is taken in the working folder, and registered with it:
+  // the project manager shows where the files are.
+  const QString fileName = name.isEmpty() ? name : QFileInfo(name).absoluteFilePath();
   const QString extension = QFileInfo(fileName).suffix().toLower();
   std::optional<int> aquifers;
   if (extension == "fen") {
@@ -616,6 +635,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::ModelLoadedOrCleared() {
   const bool loaded = document_.Registry().IsModelInUse() && document_.Model().NodeCount() > 0;
+  ShowRunSummary({}, false);  // a summary of another model's run
   ReleaseBalanceButtons();
   EndMarkers();
   SetMode(moWalk);
@@ -678,6 +698,8 @@ QString TfrmMain::CurrentNodeText() const {
 void TfrmMain::RefreshCurrentNode() {
   vivi_.MainStatus.CurrentNode = static_cast<std::uint32_t>(std::max(0, document_.Model().CurrentNode));
   statusCurrent_->setText(CurrentNodeText());
+  // The node's text is never cut: its pane is as wide as the text.
+  statusCurrent_->setMinimumWidth(statusCurrent_->fontMetrics().horizontalAdvance(statusCurrent_->text()) + 12);
 }
 
 void TfrmMain::CurrentNodeChanged(int) { RefreshCurrentNode(); }
@@ -689,7 +711,7 @@ void TfrmMain::PointerMoved(int number, double, double) {
   palette.setColor(QPalette::Window, node && node->IsMarked() ? ToQColor(document_.Options().MarkingGridColor())
                                                               : QApplication::palette().color(QPalette::Window));
   statusNode_->setPalette(palette);
-  if (!map_->ZoomAreaActive() && !map_->PanMode()) statusMessage_->clear();
+  if (!map_->ZoomAreaActive() && !map_->PanMode()) ShowMapHint({});
 
   // The automarker marks the nodes passed over with the left button held, unmarks with the right.
   if (Mode() == moWalk && automarker_->isChecked() && node) {
@@ -783,6 +805,11 @@ void TfrmMain::MarksChanged() {
   map_->Netwerk().ClearOwnColors();  // the grid and boundary show the marks again
   map_->Redraw();
   RefreshCurrentNode();
+  // A balance of the marked or the non-marked nodes follows the marks.
+  if (balance_ && balance_->isVisible() &&
+      (balance_->Set() == TBalanceNodeSet::Marked || balance_->Set() == TBalanceNodeSet::NonMarked) &&
+      !balance_->Recompute())
+    ReleaseBalanceButtons();
 }
 
 void TfrmMain::ReleaseBalanceButtons() {
@@ -807,6 +834,16 @@ void TfrmMain::WaterBalance(int set, bool pressed) {
     balance_ = new TfrmWaterBalance(document_.Model(), document_.Options(), this);
     balance_->setObjectName("frmWaterBalance");
     balance_->SetPrompt(prompt_.get());
+    balance_->HeadsNote = [this] {
+      switch (document_.Heads()) {
+        case TDocument::THeads::AsRead: return QString("Heads not calculated: the balance uses the heads as read");
+        case TDocument::THeads::Stale:
+          return QString("Data changed since the last calculation: the heads are not up to date");
+        case TDocument::THeads::Interrupted: return QString("Heads of an interrupted calculation");
+        case TDocument::THeads::Calculated: break;
+      }
+      return QString();
+    };
     connect(balance_, &TfrmWaterBalance::closed, this, &TfrmMain::ReleaseBalanceButtons);
     // First shown in the top right corner of the map, where it hides the least of the network.
     balance_->adjustSize();
@@ -878,7 +915,7 @@ void TfrmMain::RunCalculation(bool autoClose) {
     close();
     return;
   }
-  document_.CalculationChanged(result.ChangeMask);
+  document_.CalculationChanged(result.ChangeMask, !result.Stopped);
   if ((result.ChangeMask & ChangeBit::Model) == 0) {
     if (result.ExtentChanged) {
       document_.Model().ComputeExtent();
@@ -891,6 +928,26 @@ void TfrmMain::RunCalculation(bool autoClose) {
   if (balance_ && balance_->isVisible() && !balance_->Recompute()) ReleaseBalanceButtons();
   RefreshStatus();
   RefreshCurrentNode();
+  if (!result.SteadySummary.isEmpty())
+    ShowRunSummary(result.SteadySummary, result.SummaryWarning);
+  else if (result.Stopped)
+    ShowRunSummary("Calculation stopped: the heads are those of an interrupted run", true);
+  else
+    ShowRunSummary(result.RunCompleted ? "Batch run completed" : QString(), false);
+}
+
+void TfrmMain::ShowRunSummary(const QString& text, bool warning) {
+  runSummary_ = text;
+  runWarning_ = warning;
+  statusMessage_->setToolTip(text);
+  ShowMapHint({});
+}
+
+void TfrmMain::ShowMapHint(const QString& hint) {
+  const bool summary = hint.isEmpty() && runWarning_;
+  statusMessage_->setText(hint.isEmpty() ? runSummary_ : hint);
+  // A solve that did not meet its criterion stands out: dark red, bold.
+  statusMessage_->setStyleSheet(summary ? "color: #b00000; font-weight: bold" : QString());
 }
 
 // --- windows and dialogs --------------------------------------------------------------------------------------
@@ -916,7 +973,7 @@ void TfrmMain::ShowHelp() {
                 "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
                 "The Commands menu lists the commands of the current mode with their keys.\n\n"
                 "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
-                "\"Zoom area\", \"&Previous view\", \"&Fit to scale\", \"&Refresh\" and \"Pan\";\n"
+                "\"Zoom area\", \"Previous view\", \"Fit to scale\", \"Refresh\" and \"Pan\";\n"
                 "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
                 "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
                 "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"

@@ -153,6 +153,11 @@ private:
   /// Runs the calculation of the options in the calculation window; refreshes the views it
   /// changed. autoClose: the window closes when the run ends ("&Go calculate").
   void RunCalculation(bool autoClose);
+  /// Shows what the last run came to in the message panel of the status line (in the warning
+  /// colour when warning); the map's hints come and go over it.
+  void ShowRunSummary(const QString& text, bool warning);
+  /// The message panel: the map's hint when there is one, else the run summary.
+  void ShowMapHint(const QString& hint);
 
   void NodePicked(int number);
   void PointerMoved(int number, double x, double y);
@@ -192,6 +197,8 @@ private:
   QPointer<TfrmWaterBalance> balance_;
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
   QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
+  QString runSummary_;             ///< what the last run came to (status line)
+  bool runWarning_ = false;
   int drawColorIndex_ = 10;
   int modelReplacements_ = 0;  ///< times the model was replaced (read, or cleared by a failed read)
   bool placementReady_ = false;

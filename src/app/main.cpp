@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   // Defaults centred on this screen, then what the user saved.
   const QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1920, 1080);
   document.Options().LoadDefaults({screen.width(), screen.height()});
+  // No placement until the user's is read: the first start sizes the window to the screen.
+  document.Options().MainWindow = {};
   document.Options().LoadFromRegistry(settings);
 
   aquarond::TfrmMain window(document);

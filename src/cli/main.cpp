@@ -280,9 +280,10 @@ bool PrepareSteadyRun(const TCommandLine& line, TModel& model, TBestanden& regis
   return true;
 }
 
-/// Runs the prepared calculation with the batch runner's host; answers how it ended and
-/// whether the run completed.
-TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TBatchHost& host, bool& completed) {
+/// Runs the prepared calculation with the batch runner's host; answers how it ended, whether
+/// the run completed and the account of a steady solve.
+TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TBatchHost& host, bool& completed,
+                      std::optional<TSolveSummary>& steadySummary) {
   TECalculate calc(model, registry, options, host);
   InterruptTarget = &calc.Control();
   std::signal(SIGINT, OnInterrupt);
@@ -293,6 +294,7 @@ TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& optio
   std::signal(SIGINT, SIG_DFL);
   InterruptTarget = nullptr;
   completed = outcome == TRunOutcome::Completed && calc.RunCompleted();
+  steadySummary = calc.SteadySummary();
   return outcome;
 }
 
@@ -315,8 +317,11 @@ int RunCalculation(const TCommandLine& line) {
 
   TBatchHost host(TBatchAnswers{line.KeepGoing});
   bool completed = false;
-  const TRunOutcome outcome = Calculate(model, registry, options, host, completed);
+  std::optional<TSolveSummary> steadySummary;
+  const TRunOutcome outcome = Calculate(model, registry, options, host, completed, steadySummary);
   if (options.CalcOptions.Steady) host.PrintSteadySummary(options.UnitText());
+  // A solve that did not meet ERROR is a warning, said as the window's status line says it.
+  if (steadySummary && steadySummary->Warning) std::cerr << "aquarond-batch: warning: " << steadySummary->Text << "\n";
 
   if (completed && !line.SaveFile.empty()) {
     WriteModelFile(model, registry, line.SaveFile, options.CalcOptions.ERROR);

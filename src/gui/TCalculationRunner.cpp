@@ -1,5 +1,7 @@
 #include "TCalculationRunner.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -111,8 +113,22 @@ TProgramResult TCalculationRunner::RunProgram(const TProgramRequest& request, co
 }
 
 void TCalculationRunner::IterationDone(const TIterationProgress& progress) {
+  // At most this many points wait for the window; beyond, every other one goes.
+  constexpr std::size_t MaxPending = 2048;
   std::lock_guard lock(mutex_);
   pending_.Iteration = progress;
+  std::vector<QPointF>& changes = pending_.Changes;
+  changes.emplace_back(progress.Iteration, progress.MaxChange);
+  if (changes.size() >= MaxPending) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < changes.size(); i += 2) changes[kept++] = changes[i];
+    changes.resize(kept);
+  }
+}
+
+void TCalculationRunner::StressPeriodProgress(double elapsed, double length) {
+  std::lock_guard lock(mutex_);
+  pending_.PeriodFraction = length > 0.0 ? std::clamp(elapsed / length, 0.0, 1.0) : 1.0;
 }
 
 void TCalculationRunner::ShowTimeStep(const std::string& timeText) {

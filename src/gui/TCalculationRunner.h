@@ -3,12 +3,14 @@
 /// and the Qt answer to the controller's host calls.
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "calc/run/TCalcHost.h"
 
@@ -23,6 +25,8 @@ struct TCalcProgressSnapshot {
   bool ClearLog = false;                        ///< the log was emptied before Lines
   QStringList Lines;                            ///< log lines to append, in order
   std::optional<TIterationProgress> Iteration;  ///< the latest finished iteration
+  std::vector<QPointF> Changes;                 ///< (iteration, largest change) since the last look, thinned
+  std::optional<double> PeriodFraction;         ///< how far the stress period has come, 0 .. 1
   std::optional<QString> TimeText;              ///< the latest time-step text
   bool HideTimeStep = false;                    ///< the stress period ended after TimeText
   std::optional<QString> RunningTime;           ///< the steady panel's running-time text
@@ -89,6 +93,8 @@ public:
   void ShowTimeStep(const std::string& timeText) override;
   /// Notes that the stress period ended.
   void HideTimeStep() override;
+  /// Keeps how far the stress period has come.
+  void StressPeriodProgress(double elapsed, double length) override;
 
 signals:
   /// A run has ended; closeWindow as in RunEnded.

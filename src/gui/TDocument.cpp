@@ -12,6 +12,11 @@ TDocument::TDocument(QObject* parent) : QObject(parent), fileInOut_(model_, regi
   fileInOut_.Hooks.ModelReplaced = [this] { emit networkChanged(); };
   fileInOut_.Hooks.DataChanged = [this] { emit dataChanged(); };
   fileInOut_.Hooks.TopSystemChanged = [this] { emit dataChanged(); };
+  // Connected first: the other receivers see the heads' new state.
+  connect(this, &TDocument::networkChanged, this, [this] { heads_ = THeads::AsRead; });
+  connect(this, &TDocument::dataChanged, this, [this] {
+    if (heads_ == THeads::Calculated) heads_ = THeads::Stale;
+  });
 }
 
 void TDocument::UnmarkAll() {
@@ -90,12 +95,13 @@ void TDocument::Clear() {
   emit networkChanged();
 }
 
-void TDocument::CalculationChanged(unsigned changeMask) {
+void TDocument::CalculationChanged(unsigned changeMask, bool completed) {
   if ((changeMask & ChangeBit::Model) != 0) {
     emit networkChanged();
   } else if (changeMask != 0) {
     emit dataChanged();
   }
+  heads_ = completed ? THeads::Calculated : THeads::Interrupted;
 }
 
 void TDocument::CalculationReplacedModel() { emit networkChanged(); }

@@ -25,6 +25,14 @@ namespace aquarond {
 class TDocument : public QObject {
   Q_OBJECT
 public:
+  /// Where the heads of the model come from.
+  enum class THeads {
+    AsRead,       ///< as the model was read or made: no calculation produced them
+    Calculated,   ///< the last calculation ran to its end and nothing changed since
+    Stale,        ///< data changed after the last calculation
+    Interrupted,  ///< the last calculation was stopped
+  };
+
   explicit TDocument(QObject* parent = nullptr);
 
   TModel& Model() { return model_; }
@@ -68,8 +76,12 @@ public:
   /// Closes every file and empties the model.
   void Clear();
   /// A calculation ended having changed what changeMask (ChangeBit) says: networkChanged for a
-  /// new model, otherwise dataChanged when anything changed.
-  void CalculationChanged(unsigned changeMask);
+  /// new model, otherwise dataChanged when anything changed. completed: it ran to its end (the
+  /// heads are the calculated ones), else it was stopped.
+  void CalculationChanged(unsigned changeMask, bool completed = true);
+  /// Where the heads come from: a new model starts AsRead, a change of data makes calculated
+  /// heads Stale.
+  THeads Heads() const { return heads_; }
   /// A running calculation loaded or cleared the model.
   void CalculationReplacedModel();
 
@@ -87,6 +99,7 @@ private:
   TGlobalOptions options_;
   TQtPrompt dialogs_;
   TEFileInOut fileInOut_;
+  THeads heads_ = THeads::AsRead;
 };
 
 }  // namespace aquarond

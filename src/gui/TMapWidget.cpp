@@ -274,7 +274,7 @@ void TMapWidget::UpdateMarkerArea() {
   TPixelPoint point;
   if (current && view_->ToScreen(current->X, current->Y, point) && std::abs(point.X) < 100000 &&
       std::abs(point.Y) < 100000)
-    update(point.X - 3, point.Y - 3, 7, 7);
+    update(point.X - 6, point.Y - 6, 13, 13);  // the marker reaches 5 pixels from the node
 }
 
 void TMapWidget::MapOptionsApplied() {

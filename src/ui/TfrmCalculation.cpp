@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <filesystem>
 
 #include "TCalculationRunner.h"
+#include "TConvergencePlot.h"
 #include "TDocument.h"
 #include "TQtPrompt.h"
 #include "calc/run/TECalculate.h"
@@ -38,6 +41,11 @@ TfrmStopDialog::TfrmStopDialog(TStopDialogVariant variant, const QString& text, 
   setObjectName(QStringLiteral("StopDialog"));
   auto* layout = new QVBoxLayout(this);
   if (!text.isEmpty()) layout->addWidget(new QLabel(text, this));
+  if (variant == TStopDialogVariant::StopOnly) {
+    auto* advice = new QLabel(QString::fromUtf8(ModelExistsAdvice), this);
+    advice->setObjectName(QStringLiteral("Advice"));
+    layout->addWidget(advice);
+  }
   layout->addWidget(new QLabel(QStringLiteral("Are you sure you want to :"), this));
   skipStep_ = new QRadioButton(QStringLiteral("Skip the current time step ?"), this);
   skipPeriod_ = new QRadioButton(QStringLiteral("Skip the current stress period ?"), this);
@@ -133,27 +141,41 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
   form->addRow(QStringLiteral("Node"), maxNode_);
   form->addRow(QStringLiteral("Aquifer"), maxAquifer_);
   residualCaption_ = new QLabel(
-      QStringLiteral("Mean residual (%1)").arg(QString::fromStdString(options.VolumeUnitText())), steadyPanel_);
+      QStringLiteral("Mean residual (%1/d)").arg(QString::fromStdString(options.VolumeUnitText())), steadyPanel_);
   form->addRow(residualCaption_, residual_);
   form->addRow(runningTime_);
   const bool balance = options.CalcOptions.M3ERROR > 0;
   residualCaption_->setVisible(balance);
   residual_->setVisible(balance);
-  layout->addWidget(steadyPanel_);
+  plot_ = new TConvergencePlot(steadyPanel_);
+  plot_->Clear(options.CalcOptions.ERROR);
+  form->addRow(plot_);
+  layout->addWidget(steadyPanel_, steady_ ? 1 : 0);
 
   // Transient panel.
   timeText_ = new QLabel(this);
   timeText_->setObjectName(QStringLiteral("TimeText"));
   timeText_->hide();
   layout->addWidget(timeText_);
+  periodProgress_ = new QProgressBar(this);
+  periodProgress_->setObjectName(QStringLiteral("PeriodProgress"));
+  periodProgress_->setRange(0, 1000);
+  periodProgress_->setFormat(QStringLiteral("Stress period %p%"));
+  periodProgress_->hide();
+  layout->addWidget(periodProgress_);
   log_ = new QPlainTextEdit(this);
   log_->setObjectName(QStringLiteral("Log"));
   log_->setReadOnly(true);
+  log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // the log's columns line up
+  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
   log_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(log_, &QWidget::customContextMenuRequested, this, &TfrmCalculation::LogContextMenu);
-  layout->addWidget(log_, 1);
+  layout->addWidget(log_, steady_ ? 0 : 1);
   steadyPanel_->setVisible(steady_);
-  if (steady_) log_->setMaximumHeight(120);
+  if (steady_) {
+    log_->setMaximumHeight(90);
+    log_->setMinimumHeight(36);
+  }
 
   auto* buttons = new QHBoxLayout;
   run_ = new QPushButton(QStringLiteral("&Run"), this);
@@ -306,6 +328,10 @@ void TfrmCalculation::done(int r) {
   result_.ExtentChanged = calc_->ExtentChanged();
   result_.MarksChanged = calc_->MarksChanged();
   if (calc_->Control().StopProcess) result_.Stopped = true;
+  if (const std::optional<TSolveSummary>& summary = calc_->SteadySummary()) {
+    result_.SteadySummary = QString::fromStdString(summary->Text);
+    result_.SummaryWarning = summary->Warning;
+  }
   QDialog::done(r);
 }
 
@@ -316,16 +342,24 @@ void TfrmCalculation::UpdateProgress() {
   if (progress.Iteration) {
     const TIterationProgress& it = *progress.Iteration;
     iteration_->setText(QString::number(it.Iteration));
-    maxChange_->setText(QString::number(it.MaxChange, 'g', 6));
+    maxChange_->setText(QString::number(it.MaxChange, 'g', 4));
     maxNode_->setText(QString::number(it.MaxNode));
     maxAquifer_->setText(QString::number(it.MaxAquifer));
-    residual_->setText(QString::number(it.MeanResidual, 'g', 6));
+    residual_->setText(QString::number(it.MeanResidual, 'g', 4));
+  }
+  if (steady_) plot_->Add(progress.Changes);
+  if (progress.PeriodFraction) {
+    periodProgress_->setValue(static_cast<int>(*progress.PeriodFraction * 1000.0 + 0.5));
+    periodProgress_->show();
   }
   if (progress.TimeText) {
     timeText_->setText(*progress.TimeText);
     timeText_->show();
   }
-  if (progress.HideTimeStep) timeText_->hide();
+  if (progress.HideTimeStep) {
+    timeText_->hide();
+    periodProgress_->hide();
+  }
   if (progress.RunningTime) runningTime_->setText(*progress.RunningTime);
 }
 

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -21,6 +22,7 @@ namespace aquarond {
 class TBestanden;
 class TCalculationRunner;
 class TDocument;
+class TConvergencePlot;
 class TPrompt;
 class TECalculate;
 class TGlobalOptions;
@@ -28,13 +30,15 @@ class TModel;
 
 /// What the main window needs to know after a calculation.
 struct TCalculationResult {
-  bool Started = false;        ///< the calculation ran (false: it could not start)
-  bool Stopped = false;        ///< the user stopped it, or the window was closed during a run
-  bool RunCompleted = false;   ///< the last run went to its end
-  unsigned ChangeMask = 0;     ///< what to refresh (ChangeBit)
-  bool ExitRequested = false;  ///< EXIT was executed: the main window closes
-  bool ExtentChanged = false;  ///< EVAL changed node coordinates
-  bool MarksChanged = false;   ///< EVAL changed marks
+  bool Started = false;         ///< the calculation ran (false: it could not start)
+  bool Stopped = false;         ///< the user stopped it, or the window was closed during a run
+  bool RunCompleted = false;    ///< the last run went to its end
+  unsigned ChangeMask = 0;      ///< what to refresh (ChangeBit)
+  bool ExitRequested = false;   ///< EXIT was executed: the main window closes
+  bool ExtentChanged = false;   ///< EVAL changed node coordinates
+  bool MarksChanged = false;    ///< EVAL changed marks
+  QString SteadySummary;        ///< the account of the last steady solve; empty when none ran
+  bool SummaryWarning = false;  ///< that solve did not meet ERROR (ITMAX reached or stopped)
 };
 
 /// The stop dialog "Stop calculation": the triggering text, the three choices (enabled by the
@@ -153,6 +157,8 @@ private:
   QLabel* residualCaption_ = nullptr;
   QLabel* runningTime_ = nullptr;
   QLabel* timeText_ = nullptr;
+  QProgressBar* periodProgress_ = nullptr;
+  TConvergencePlot* plot_ = nullptr;
   QWidget* steadyPanel_ = nullptr;
   QPlainTextEdit* log_ = nullptr;
   QPushButton* run_ = nullptr;

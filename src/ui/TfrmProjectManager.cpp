@@ -142,6 +142,12 @@ void TfrmProjectManager::Refresh(const TCustomfile* file) {
       table_->setItem(row, FilenameColumn, Cell(shown.BareName(), selectable));
       table_->setItem(row, PathColumn, Cell(directory.empty() ? std::string(" ") : directory, selectable));
     }
+    // The kept widths are the least: a unit or a file name is never cut.
+    for (int column : {UnitColumn, FilenameColumn}) {
+      const int kept = table_->columnWidth(column);
+      table_->resizeColumnToContents(column);
+      table_->setColumnWidth(column, std::max(kept, table_->columnWidth(column)));
+    }
   }
   const auto found = std::find(rows_.begin(), rows_.end(), file);
   if (selectable && file != nullptr && found != rows_.end()) {

@@ -72,6 +72,12 @@ TfrmWaterBalance::TfrmWaterBalance(TModel& model, TGlobalOptions& options, QWidg
   setMaximumWidth(MaxWidth);
 
   auto* layout = new QVBoxLayout(this);
+  headsNote_ = new QLabel(this);
+  headsNote_->setObjectName(QStringLiteral("HeadsNote"));
+  headsNote_->setWordWrap(true);
+  headsNote_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+  headsNote_->hide();
+  layout->addWidget(headsNote_);
   areaLabel_ = new QLabel(this);
   areaLabel_->setObjectName(QStringLiteral("AreaLabel"));
   flowUnitLabel_ = new QLabel(this);
@@ -129,8 +135,24 @@ void TfrmWaterBalance::Tell(TMessageKind kind, const QString& text) {
 bool TfrmWaterBalance::ShowBalance(TBalanceNodeSet set) {
   if (computing_) return false;
   set_ = set;
-  SelectBalanceNodes(model_, set, model_.CurrentNode);
+  const int flagged = SelectBalanceNodes(model_, set, model_.CurrentNode);
   hasResult_ = false;
+  const QString note = HeadsNote ? HeadsNote() : QString();
+  headsNote_->setText(note);
+  headsNote_->setVisible(!note.isEmpty());
+  if (flagged == 0) {
+    // Nothing to balance: said in words rather than an empty table.
+    report_ = {};
+    areaLabel_->setText(set == TBalanceNodeSet::Marked      ? QStringLiteral("No marked nodes")
+                        : set == TBalanceNodeSet::NonMarked ? QStringLiteral("No non-marked nodes")
+                                                            : QStringLiteral("No current node"));
+    flowUnitLabel_->hide();
+    table_->hide();
+    resize(MaxWidth, sizeHint().height());
+    show();
+    raise();
+    return true;
+  }
   if (!Compute()) {
     report_ = {};
     hide();
@@ -206,6 +228,8 @@ bool TfrmWaterBalance::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmWaterBalance::FillTable() {
+  flowUnitLabel_->show();
+  table_->show();
   areaLabel_->setText(QString::fromStdString(report_.AreaLabel));
   flowUnitLabel_->setText(QString::fromStdString(report_.FlowUnitLabel));
 

@@ -82,6 +82,9 @@ public:
   /// Chooses the file of "Save data"; an empty answer cancels. By default the save dialog
   /// "Save waterbalance data" (asks before overwriting, appends ".txt" to a bare name).
   std::function<QString()> SaveFileChooser;
+  /// Where the heads of the balance come from, asked at every computation: a non-empty text is
+  /// shown as the window's first line (heads no calculation produced, or made stale since).
+  std::function<QString()> HeadsNote;
 
 signals:
   /// The user closed the window.
@@ -114,6 +117,7 @@ private:
   QWidget* modalAtStart_ = nullptr;  ///< the modal dialog open when the computation started
   bool stopRequested_ = false;
 
+  QLabel* headsNote_ = nullptr;
   QLabel* areaLabel_ = nullptr;
   QLabel* flowUnitLabel_ = nullptr;
   QTableWidget* table_ = nullptr;

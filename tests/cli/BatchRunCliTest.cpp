@@ -131,6 +131,8 @@ TEST_F(BatchFolder, RunsASteadyCalculationOfAModelOrAProject) {
   const TCliRun model = Run({"--steady", "small.fem", "--set", "ITMAX=3", "--set", "itmin=2", "--save", "Out.fem"});
   EXPECT_EQ(model.Status, 0) << model.Errors;
   EXPECT_TRUE(Contains(model.Output, "Iteration    : 3\nImprovements : ")) << model.Output;
+  EXPECT_TRUE(Contains(model.Errors, "aquarond-batch: warning: Not converged: ITMAX (3) reached"))
+      << model.Errors << model.Output;
   EXPECT_TRUE(Contains(Log(model), "Running time : X.XX seconds\nWritten: Out.fem\n")) << model.Output;
   EXPECT_TRUE(fs::exists(dir / "Out.fem"));
 
@@ -139,6 +141,7 @@ TEST_F(BatchFolder, RunsASteadyCalculationOfAModelOrAProject) {
   EXPECT_EQ(project.Status, 0) << project.Errors;
   EXPECT_TRUE(Contains(project.Output, "Iteration    : ")) << project.Output;
   EXPECT_FALSE(Contains(project.Output, "Iteration    : 3\n"));
+  EXPECT_FALSE(Contains(project.Errors, "warning")) << project.Errors;
 }
 
 TEST_F(BatchFolder, AnswersWrongCommandLines) {

@@ -1,12 +1,16 @@
 // The calculation window: a steady solve on the worker thread, pause, run and stop of a long
 // batch run, the dialogs' choices and saving the log.
 
+#include <QFontInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 #include <cmath>
 
+#include "TConvergencePlot.h"
 #include "TfrmCalculation.h"
 #include "calc/TCalcEngine.h"
 #include "calc/run/TBatchInterpreter.h"
@@ -59,6 +63,7 @@ private slots:
   void SteadyRunOnTheWorkerAgreesWithADirectSolveAndTakesTheUndoSnapshot();
   void PauseHoldsTheBatchRunRunContinuesAndStopClosesTheWindow();
   void StopDialogOffersTheChoicesOfItsVariant();
+  void TheSteadyPanelPlotsTheConvergenceInItsUnits();
   void TheLogIsSavedWholeOrNotAtAll();
 };
 
@@ -95,6 +100,43 @@ void CalculationWindowTest::SteadyRunOnTheWorkerAgreesWithADirectSolveAndTakesTh
   QVERIFY(window.Heads() == before);
 }
 
+void CalculationWindowTest::TheSteadyPanelPlotsTheConvergenceInItsUnits() {
+  Fixture fixture;
+  fixture.Options.CalcOptions.M3ERROR = 1e-3;
+  TfrmCalculation window(fixture.Model, fixture.Registry, fixture.Options, /*autoClose=*/false);
+  QVERIFY(window.Start());
+  window.show();
+  QPushButton* run = Button(&window, QStringLiteral("&Run"));
+  QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 20000);  // the solve ended
+
+  QStringList captions;
+  for (QLabel* label : window.findChildren<QLabel*>()) captions << label->text();
+  QVERIFY2(captions.contains(QString::fromUtf8("Mean residual (m³/d)")), qPrintable(captions.join("|")));
+  // Four significant digits.
+  for (const char* name : {"MaxChange", "MeanResidual"}) {
+    const QString shown = window.findChild<QLabel*>(name)->text();
+    QString digits = shown.section('e', 0, 0);
+    digits.remove('-').remove('.');
+    while (digits.startsWith('0')) digits.remove(0, 1);
+    QVERIFY2(!shown.isEmpty() && digits.size() <= 4, qPrintable(shown));
+  }
+  // One point for every iteration, the last at the iteration shown.
+  auto* plot = window.findChild<TConvergencePlot*>(QStringLiteral("ConvergencePlot"));
+  QVERIFY(plot != nullptr && plot->isVisible());
+  const int iterations = window.findChild<QLabel*>("Iteration")->text().toInt();
+  QVERIFY(iterations > 1);
+  QCOMPARE(int(plot->Points().size()), iterations);
+  QCOMPARE(plot->Points().back().x(), double(iterations));
+  QCOMPARE(plot->Points().front().x(), 1.0);
+  const QImage picture = plot->grab().toImage();
+  int curve = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      curve += qBlue(picture.pixel(x, y)) > 150 && qRed(picture.pixel(x, y)) < 100 ? 1 : 0;
+  QVERIFY(curve > 20);  // the curve is drawn
+  window.close();
+}
+
 void CalculationWindowTest::PauseHoldsTheBatchRunRunContinuesAndStopClosesTheWindow() {
   Fixture fixture;
   fixture.Model.CreateStorativity();
@@ -116,6 +158,11 @@ void CalculationWindowTest::PauseHoldsTheBatchRunRunContinuesAndStopClosesTheWin
   TECalculate& calc = window.Calculation();
   QTRY_VERIFY2_WITH_TIMEOUT(calc.InStressPeriod() && calc.Engine().CurrentTime > 0.0, qPrintable(log->toPlainText()),
                             20000);
+  // The stress period's progress, and a log whose columns line up.
+  auto* progress = window.findChild<QProgressBar*>(QStringLiteral("PeriodProgress"));
+  QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && progress->value() > 0, 20000);
+  QVERIFY(progress->value() < progress->maximum());
+  QVERIFY(QFontInfo(log->font()).fixedPitch());
 
   QPushButton* run = Button(&window, QStringLiteral("&Run"));
   QPushButton* pause = Button(&window, QStringLiteral("&Pause "));

@@ -152,7 +152,7 @@ private slots:
     QTest::newRow("drawing") << moDraw
                              << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
                                             "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary"};
-    QTest::newRow("alter grid") << moResize << QStringList{};
+    QTest::newRow("alter grid") << moResize << QStringList{"actionAlterGridLater"};
   }
 
   void commandsMenuListsTheModeInKeyOrder() {
@@ -162,7 +162,8 @@ private slots:
     QStringList listed;
     for (QAction* action : window_->findChild<QMenu*>("menuCommands")->actions()) {
       listed << action->objectName();
-      QVERIFY(action->isEnabled());  // a model is loaded
+      // A model is loaded; alter-grid mode's note is never a command.
+      QCOMPARE(action->isEnabled(), action->objectName() != "actionAlterGridLater");
     }
     QCOMPARE(listed, commands);
   }

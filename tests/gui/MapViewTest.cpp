@@ -100,6 +100,27 @@ private slots:
           clock.nsecsElapsed() / 1e6 / Rounds);
   }
 
+  void marksAndTheCurrentNodeStandOutOnAWhiteMap() {
+    TShownMap map;
+    map.options.MapBackGroundColorIndex = 15;  // white
+    QVERIFY(map.Ready());
+    map.widget->SetMode(moWalk);
+    for (int node : {115, 116, 117, 136, 137}) map.widget->SetNodeMark(node, true);
+    map.widget->SetBlinking(true);  // the marker shown
+    const QImage shown = map.widget->grab().toImage();
+    int yellow = 0, darkYellow = 0, marker = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb pixel = shown.pixel(x, y) | 0xFF000000u;
+        yellow += pixel == qRgb(255, 255, 0) ? 1 : 0;
+        darkYellow += pixel == qRgb(187, 187, 0) ? 1 : 0;
+        if (std::abs(x - 200) + std::abs(y - 150) <= 5) marker += pixel == qRgb(255, 0, 255) ? 1 : 0;
+      }
+    QCOMPARE(yellow, 0);        // yellow marks would vanish on white
+    QVERIFY(darkYellow > 100);  // the marked connections, in dark yellow
+    QCOMPARE(marker, 61 - 13);  // a ring of 11 pixels across around the current node 116
+  }
+
   void zoomStepsChangeThePicture() {
     TShownMap map;
     QVERIFY(map.Ready());
@@ -181,8 +202,8 @@ private slots:
   void theMarkerBlinksInTheModeColour() {
     TShownMap map;
     QVERIFY(map.Ready());
-    map.widget->SetMode(moEnter);  // blue marker, white network
-    const QPoint at = map.At(116);
+    map.widget->SetMode(moEnter);                  // blue marker, white network
+    const QPoint at = map.At(116) + QPoint(4, 0);  // in the marker's ring
     map.widget->SetBlinking(true);
     QCOMPARE(map.widget->grab().toImage().pixel(at), qRgb(0, 0, 210));
     map.widget->SetBlinking(false);

@@ -19,6 +19,7 @@
 #include "TDocument.h"
 #include "TestSupport.h"
 #include "TfrmAddToProject.h"
+#include "TfrmMain.h"
 #include "TfrmProjectManager.h"
 #include "files/TPrompt.h"
 #include "model/TParamLaag.h"
@@ -114,6 +115,23 @@ class ProjectManagerTest : public QObject {
   Q_OBJECT
 
 private slots:
+  void aProjectOpenedByABareNameShowsItsFolder() {
+    Fixture fixture;
+    QVERIFY(CopyPolder(fixture.Dir));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(fixture.Dir.path()));
+    bool opened = false;
+    {
+      TfrmMain main(fixture.Document);  // as from the command line
+      opened = main.OpenFile("polder.fpr");
+    }
+    QDir::setCurrent(before);
+    QVERIFY(opened);
+    TfrmProjectManager window(fixture.Document);
+    window.show();
+    QCOMPARE(Rows(window).at(0), (QStringList{"Project", "polder.fpr", QDir(fixture.Dir.path()).canonicalPath()}));
+  }
+
   void listsTheFilesAndFollowsTheSelection() {
     Fixture fixture;
     QVERIFY(CopyPolder(fixture.Dir));
@@ -131,8 +149,15 @@ private slots:
     for (int column = 0; column < table->columnCount(); ++column)
       headers << table->horizontalHeaderItem(column)->text();
     QCOMPARE(headers, QStringList({"Unit", "Filename", "Path"}));
-    QCOMPARE(table->columnWidth(0), 120);
-    QCOMPARE(table->columnWidth(1), 70);
+    // The kept widths at least, and wide enough that no unit or file name is cut.
+    for (int column : {0, 1}) {
+      const int shown = table->columnWidth(column);
+      QVERIFY(shown >= (column == 0 ? 120 : 70));
+      table->resizeColumnToContents(column);  // the width the longest text needs
+      QVERIFY2(shown >= table->columnWidth(column),
+               qPrintable(QString("%1 < %2").arg(shown).arg(table->columnWidth(column))));
+      table->setColumnWidth(column, shown);
+    }
     QCOMPARE(window.size(), QSize(400, 345));
 
     // The project first, then the registry's order.

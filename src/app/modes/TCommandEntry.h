@@ -23,6 +23,7 @@ class TPrompt;
 enum class TEnableRule {
   Always,       ///< whatever is loaded
   ModelLoaded,  ///< exactly while a model is loaded
+  Never,        ///< a note in the mode's command list, shown greyed
 };
 
 /// How a command's action runs.

@@ -36,6 +36,8 @@ TStressPeriodResult TCalcEngine::RunStressPeriod(const TStressPeriod& period) {
 
   const std::vector<double> lengths = StepLengths(period.Days, period.Steps, period.Factor);
   const int stepCount = static_cast<int>(lengths.size());
+  const double periodStart = CurrentTime;
+  if (progress_ != nullptr) progress_->StressPeriodProgress(0.0, period.Days);
   for (int step = 1; step <= stepCount; ++step) {
     if (control_->SkipStressPeriod) continue;  // a skipped step does nothing, not even advance the time
     control_->SkipTimeStep = false;
@@ -70,6 +72,7 @@ TStressPeriodResult TCalcEngine::RunStressPeriod(const TStressPeriod& period) {
     if (write && observer_ != nullptr) observer_->WriteStep(report);
     Log(StepLine(report.TimeText, report.Result.Iterations, report.Result.MaxChange, report.Result.MeanResidual,
                  report.Result.MaxNode, report.Result.MaxAquifer, withBalance));
+    if (progress_ != nullptr) progress_->StressPeriodProgress(CurrentTime - periodStart, period.Days);
     if (observer_ != nullptr) observer_->StepFinished(report);
   }
   if (progress_ != nullptr) progress_->HideTimeStep();

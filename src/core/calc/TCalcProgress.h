@@ -29,6 +29,12 @@ public:
   virtual void ShowTimeStep(const std::string& timeText) = 0;
   /// The stress period has ended: hide the time-step display.
   virtual void HideTimeStep() = 0;
+  /// How far the stress period has come: elapsed of its length (days), after each step and at
+  /// its start. Shown as a progress bar; nothing by default.
+  virtual void StressPeriodProgress(double elapsed, double length) {
+    (void)elapsed;
+    (void)length;
+  }
 };
 
 }  // namespace aquarond

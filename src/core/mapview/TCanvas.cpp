@@ -5,8 +5,9 @@ namespace aquarond {
 std::vector<TPixelPoint> MarkPixels(TMarkShape shape) {
   if (shape == TMarkShape::Pixel) return {{0, 0}};
   std::vector<TPixelPoint> pixels;
-  for (int dy = -2; dy <= 2; ++dy) {
-    const int half = 2 - (dy < 0 ? -dy : dy);  // rows of 1, 3, 5, 3, 1 pixels
+  const int radius = shape == TMarkShape::Diamond ? 2 : 5;
+  for (int dy = -radius; dy <= radius; ++dy) {
+    const int half = radius - (dy < 0 ? -dy : dy);  // rows of 1, 3, 5, 3, 1 pixels (radius 2)
     for (int dx = -half; dx <= half; ++dx) pixels.push_back({dx, dy});
   }
   return pixels;

@@ -31,8 +31,9 @@ enum class TBrushPattern {
 
 /// Small symbols drawn around one pixel.
 enum class TMarkShape {
-  Pixel,   ///< the pixel itself
-  Diamond  ///< 13 pixels in rows of 1, 3, 5, 3 and 1 centred on the pixel (the current-node marker)
+  Pixel,        ///< the pixel itself
+  Diamond,      ///< 13 pixels in rows of 1, 3, 5, 3 and 1 centred on the pixel (the current-node marker)
+  LargeDiamond  ///< 61 pixels in rows of 1, 3, .., 11, .., 3, 1 centred on the pixel (around the marker)
 };
 
 /// The pixels of a mark shape relative to its centre, row by row from the top.

@@ -106,9 +106,11 @@ TColor TNetwerk::ContrastColor() const { return aquarond::ContrastColor(Backgrou
 
 TColor TNetwerk::MarkerColor() const { return aquarond::MarkerColor(mode_, BackgroundColor()); }
 
+TColor TNetwerk::MarkingColor() const { return ReadableOn(options_.MarkingGridColor(), BackgroundColor()); }
+
 TColor TNetwerk::ConnectionColor(const Tnode& a, const Tnode& b) const {
   if (IsGeneratorMode(mode_)) return options_.GenerateGridColor();
-  if (a.IsMarked() && b.IsMarked()) return options_.MarkingGridColor();
+  if (a.IsMarked() && b.IsMarked()) return MarkingColor();
   return ContrastColor();
 }
 
@@ -427,7 +429,7 @@ void TNetwerk::DrawBoundary(bool ownColor, TColor color) {
     if (start && !start->IsBoundary()) start = nullptr;
   }
   if (!start) return;
-  SetPenColor(ownColor ? color : options_.MarkingGridColor());
+  SetPenColor(ownColor ? color : MarkingColor());
   Tnode* node = start;
   for (int steps = 0; steps < limit; ++steps) {
     Tnode* next = node->Neighbours.Get(1);
@@ -502,7 +504,11 @@ void TNetwerk::DrawNodeMarker(TCanvas& canvas) const {
   TPixelPoint point;
   if (!current || !ToScreen(current->X, current->Y, point)) return;
   if (point.X < -2 || point.Y < -2 || point.X > width_ + 2 || point.Y > height_ + 2) return;
+  // A wide diamond in the marker colour around a small one in the grid's colour: found at a glance
+  // whatever the density of the network.
   canvas.SetPenColor(MarkerColor());
+  canvas.Mark(point.X, point.Y, TMarkShape::LargeDiamond);
+  canvas.SetPenColor(ContrastColor() == MarkerColor() ? BackgroundColor() : ContrastColor());
   canvas.Mark(point.X, point.Y, TMarkShape::Diamond);
 }
 
@@ -747,7 +753,7 @@ int TNetwerk::Pick(int sx, int sy) const {
 bool TNetwerk::SetNodeMark(Tnode& node, bool state) {
   if (node.IsMarked() == state) return false;
   node.SetMarked(state);
-  const TColor color = state ? options_.MarkingGridColor() : ContrastColor();
+  const TColor color = state ? MarkingColor() : ContrastColor();
   for (const Tnode* neighbour : node.Neighbours)
     if (neighbour->IsMarked()) DrawConnection(node, *neighbour, color);
   return true;

@@ -152,6 +152,9 @@ public:
   TColor ContrastColor() const;
   /// Colour of the current-node marker in the present mode.
   TColor MarkerColor() const;
+  /// Colour of marked connections: MarkingGridColor, darkened or lightened where it would not
+  /// stand out from the background.
+  TColor MarkingColor() const;
   /// Colour of the blinking marks: GenerateGridColor after a redraw of the network, the colour
   /// of "Marked node points" after that layer was drawn.
   TColor MarksColor() const { return marksColor_; }

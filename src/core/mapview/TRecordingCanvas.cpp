@@ -80,8 +80,10 @@ void TRecordingCanvas::Pixel(int x, int y, TColor color) {
 }
 
 void TRecordingCanvas::Mark(int x, int y, TMarkShape shape) {
-  Add(std::string("mark ") + (shape == TMarkShape::Diamond ? "diamond " : "pixel ") + PointText(x, y) + " " +
-      ColorText(pen_));
+  const char* name = shape == TMarkShape::Diamond        ? "diamond "
+                     : shape == TMarkShape::LargeDiamond ? "large diamond "
+                                                         : "pixel ";
+  Add(std::string("mark ") + name + PointText(x, y) + " " + ColorText(pen_));
 }
 
 void TRecordingCanvas::Text(int x, int y, const std::string& text) {

@@ -146,8 +146,9 @@ TEST(MapColors, ContrastAndMarkerColours) {
   const Row rows[] = {
       {moGrid, black, white},
       {moMesh, black, white},
-      {moWalk, black, white},
-      {moWalk, white, black},
+      {moWalk, black, MakeColor(255, 0, 255)},
+      {moWalk, white, MakeColor(255, 0, 255)},
+      {moWalk, MakeColor(255, 0, 255), MakeColor(0, 255, 0)},
       {moEnter, black, MakeColor(0, 0, 210)},
       {moDraw, black, MakeColor(0, 255, 0)},
       {moResize, black, MakeColor(240, 40, 40)},
@@ -160,6 +161,27 @@ TEST(MapColors, ContrastAndMarkerColours) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "mode " << row.mode << " on " << ColorText(row.background));
     EXPECT_EQ(MarkerColor(row.mode, row.background), row.marker);
+  }
+}
+
+TEST(MapColors, AColourThatDoesNotStandOutIsDarkenedOrLightened) {
+  const TColor white = MakeColor(255, 255, 255);
+  const TColor black = MakeColor(0, 0, 0);
+  struct Row {
+    TColor color, background, readable;
+  };
+  const Row rows[] = {
+      {MakeColor(255, 255, 0), black, MakeColor(255, 255, 0)},  // yellow on black: kept
+      {MakeColor(255, 0, 0), white, MakeColor(255, 0, 0)},      // red on white: kept
+      {MakeColor(255, 255, 0), white, MakeColor(187, 187, 0)},  // yellow on white: dark yellow
+      {MakeColor(0, 0, 210), black, MakeColor(72, 72, 223)},    // dark blue on black: light blue
+      {white, white, MakeColor(166, 166, 166)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ColorText(row.color) + " on " + ColorText(row.background));
+    const TColor readable = ReadableOn(row.color, row.background);
+    EXPECT_EQ(readable, row.readable) << ColorText(readable);
+    EXPECT_GE(std::abs(Brightness(readable) - Brightness(row.background)), 0.349);
   }
 }
 

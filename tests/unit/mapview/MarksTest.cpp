@@ -94,12 +94,14 @@ TEST(Overlays, MarkerMarksAndRubberBand) {
   map.view.DrawMarks(screen, true);
   map.view.DrawMarks(screen, false);
   TNetwerk::DrawRubberBand(screen, {10, 20}, {40, 30});
+  // The marker: a wide diamond in the mode's colour around a small one in the grid's colour.
   EXPECT_THAT(screen.Lines,
-              ElementsAre("mark diamond 50,50 #00FF00",                    //
+              ElementsAre("mark large diamond 50,50 #00FF00", "mark diamond 50,50 " + White,  //
                           "pixel 30,70 " + White, "pixel 70,30 " + White,  // marks colour: GenerateGridColor
                           "pixel 30,70 " + Black, "pixel 70,30 " + Black,  //
                           "xor on", "polyline 10,20 40,20 40,30 10,30 10,20 " + White, "xor off"));
   EXPECT_EQ(MarkPixels(TMarkShape::Diamond).size(), 13u);
+  EXPECT_EQ(MarkPixels(TMarkShape::LargeDiamond).size(), 61u);
 
   map.model.CurrentNode = 0;  // no current node: no marker
   screen.Lines.clear();

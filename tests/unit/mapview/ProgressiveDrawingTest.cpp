@@ -41,7 +41,8 @@ TEST(ProgressiveDrawing, ColoursFollowTheMarksTheBackgroundAndTheGenerator) {
     Tmode mode;
     std::string plain, marked;
   };
-  const Row rows[] = {{0, moWalk, White, Marking}, {15, moWalk, Black, Marking}, {15, moGrid, White, White}};
+  // Yellow marks stand out on black; on white they are drawn dark yellow.
+  const Row rows[] = {{0, moWalk, White, Marking}, {15, moWalk, Black, "#BBBB00"}, {15, moGrid, White, White}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "background " << row.background << " mode " << row.mode);
     TMapFixture map;

@@ -63,6 +63,10 @@ TEST_F(BatchFixture, AFailedLoadPausesAndGoesOnOrStopsAsTheUserAnswers) {
 }
 
 TEST_F(BatchFixture, AModelIsLoadedOnlyIntoAnEmptyModel) {
+  // The stop dialog waits 100 s for its answer: not part of the running time.
+  double now = 0.0;
+  Calc().Clock = [&now] { return now; };
+  host.WhileAsking = [&now] { now += 100.0; };
   const std::vector<std::string> log = RunBatch("LOAD FEM=small\nLOAD FEM=small.fem\nTIME DAYS=1");
   EXPECT_EQ(Slice(log, "\tFem=" + D() + "small.fem"),
             (std::vector<std::string>{"\tFem=" + D() + "small.fem", "LOAD", "\tModel already exists",

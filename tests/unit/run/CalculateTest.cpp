@@ -55,7 +55,11 @@ TEST_F(BatchFixture, ASteadyRunSolvesFromTheHeadsAndShowsItsRunningTime) {
   EXPECT_LT(model.Node(6)->Layers[1].H, 9.9);
   EXPECT_TRUE(registry.ModelFile().Modified);
   EXPECT_EQ(host.Events, (std::vector<std::string>{"time: Running time : 0.00 seconds"}));
-  EXPECT_EQ(host.Lines, std::vector<std::string>{});
+  // The log holds the solve's account, the same the status line shows.
+  ASSERT_EQ(host.Lines.size(), 1u);
+  EXPECT_EQ(host.Lines[0], calc->SteadySummary()->Text);
+  EXPECT_EQ(host.Lines[0].rfind("Steady state reached: ", 0), 0u) << host.Lines[0];
+  EXPECT_FALSE(calc->SteadySummary()->Warning);
   calc->Finish();
   EXPECT_EQ(options.CalcOptions.Phreatic, 1);  // ... and back afterwards
 }
@@ -92,7 +96,10 @@ TEST_F(BatchFixture, HeadsThatBecomeInfiniteAreNeitherKeptNorWritten) {
   options.CalcOptions.Steady = true;
   Calc().Prepare();
   EXPECT_EQ(calc->Run(), TRunOutcome::Failed);
-  EXPECT_EQ(host.Lines, (std::vector<std::string>{"\tProcess stopped due to unstable calculation"}));
+  ASSERT_EQ(host.Lines.size(), 2u);
+  EXPECT_EQ(host.Lines[0], "\tProcess stopped due to unstable calculation");
+  EXPECT_EQ(host.Lines[1].rfind("Calculation failed: a head became infinite; the heads were not changed; ", 0), 0u)
+      << host.Lines[1];
   EXPECT_EQ(model.Node(6)->Layers[1].H, 10.0);
 
   host = TRecordingHost{};

@@ -21,6 +21,7 @@ public:
   TProgramResult ProgramAnswer{true, false, 0, {}};
   std::vector<std::string> ProgramOutput;  ///< lines the "program" writes
   std::function<void()> DuringProgram;     ///< called while the "program" runs
+  std::function<void()> WhileAsking;       ///< called while a dialog or a pause waits
   int UiCalls = 0;
   std::vector<TViewRefresh> Refreshes;
   std::vector<std::string> TimeTexts;
@@ -33,15 +34,18 @@ public:
   void ShowRunningTime(const std::string& text) override { Events.push_back("time: " + text); }
   void Paused(TRunControl& control) override {
     Events.push_back("pause");
+    if (WhileAsking) WhileAsking();
     if (!ContinueAfterPause) control.RequestStopProcess();
     control.Pause = false;
   }
   TStopChoice AskStop(TStopDialogVariant variant, const std::string& text) override {
     Events.push_back("stop " + std::to_string(static_cast<int>(variant)) + ": " + text);
+    if (WhileAsking) WhileAsking();
     return StopAnswer;
   }
   TPathErrorChoice AskPathError(const std::string& text) override {
     Events.push_back("path: " + text);
+    if (WhileAsking) WhileAsking();
     return PathAnswer;
   }
   void RunOnUiThread(const std::function<void()>& call) override {

@@ -22,6 +22,12 @@ enum class TStopDialogVariant {
   All = 2,               ///< the Stop button: skip the time step, skip the stress period or stop
 };
 
+/// What the stop dialog of a LOAD into a loaded model (StopOnly) advises under its text.
+inline constexpr const char* ModelExistsAdvice =
+    "LOAD in a batch file reads a model into an empty model only.\n"
+    "Yes stops the batch file: clear the model (Files, Clear) and open the batch file again.\n"
+    "No skips this LOAD and goes on with the model in use.";
+
 /// The answer to the stop dialog.
 enum class TStopChoice {
   None,              ///< "No": nothing changes

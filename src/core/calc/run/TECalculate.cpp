@@ -98,9 +98,17 @@ TECalculate::TECalculate(TModel& model, TBestanden& registry, TGlobalOptions& op
 TECalculate::~TECalculate() = default;
 
 double TECalculate::Now() const {
-  if (Clock) return Clock();
+  if (Clock) return Clock() - waited_;
   using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+  return duration<double>(steady_clock::now().time_since_epoch()).count() - waited_;
+}
+
+template <class Wait>
+auto TECalculate::WaitForUser(Wait wait) {
+  const double before = Now();
+  auto answer = wait();
+  waited_ += Now() - before;
+  return answer;
 }
 
 std::string TECalculate::RunningTimeText(double start) const {
@@ -158,10 +166,16 @@ TRunOutcome TECalculate::Run() {
 TRunOutcome TECalculate::RunSteady() {
   const double start = Now();
   Synchronise([this] { engine_.Assemble(); });
-  if (control_.Terminated()) return TRunOutcome::Stopped;
+  if (control_.Terminated()) {
+    steadySummary_ =
+        SteadySolveSummary({TSolveStatus::Interrupted}, engine_.Settings, Now() - start, options_.UnitText());
+    return TRunOutcome::Stopped;
+  }
   const TSolveResult result = engine_.SolveSteady();
   model_.MarkModified(ParamKind::Head, 1);
   host_.ShowRunningTime(RunningTimeText(start));
+  steadySummary_ = SteadySolveSummary(result, engine_.Settings, Now() - start, options_.UnitText());
+  log_.WriteLine(steadySummary_->Text);
   if (result.Status == TSolveStatus::NonFinite) return TRunOutcome::Failed;
   if (result.Status == TSolveStatus::Interrupted) return TRunOutcome::Stopped;
   return TRunOutcome::Completed;
@@ -275,8 +289,11 @@ std::optional<std::string> TECalculate::ContinueFlowlines(const TPathRequest& re
 
 void TECalculate::PauseRun() {
   control_.Pause = true;
-  host_.Paused(control_);
-  control_.WaitWhilePaused();
+  WaitForUser([this] {
+    host_.Paused(control_);
+    control_.WaitWhilePaused();
+    return true;
+  });
 }
 
 namespace {
@@ -284,11 +301,11 @@ std::string WithoutTab(const std::string& line) { return !line.empty() && line[0
 }  // namespace
 
 void TECalculate::StopDialog(TStopDialogVariant variant, const std::string& logLine) {
-  ApplyStopChoice(host_.AskStop(variant, WithoutTab(logLine)));
+  ApplyStopChoice(WaitForUser([&] { return host_.AskStop(variant, WithoutTab(logLine)); }));
 }
 
 void TECalculate::PathErrorDialog(const std::string& logLine) {
-  if (host_.AskPathError(WithoutTab(logLine)) == TPathErrorChoice::SkipCommand) {
+  if (WaitForUser([&] { return host_.AskPathError(WithoutTab(logLine)); }) == TPathErrorChoice::SkipCommand) {
     control_.RequestSkipTimeStep();
     log_.WriteLine("\tCalculation skipped");
   } else {

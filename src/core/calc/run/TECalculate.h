@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "calc/SolveSummary.h"
 #include "calc/TCalcEngine.h"
 #include "calc/TRunControl.h"
 #include "calc/results/TResultFiles.h"
@@ -105,6 +107,9 @@ public:
   bool RunCompleted() const { return runCompleted_.load(); }
   /// What the main window refreshes (ChangeBit).
   unsigned ChangeMask() const { return changeMask_; }
+  /// The account of the last steady solve (none before one ran): what the status line, the log
+  /// and the batch runner report. Read it once the calculating thread has ended or waits.
+  const std::optional<TSolveSummary>& SteadySummary() const { return steadySummary_; }
   /// True after the batch command EXIT: the main window closes.
   bool ExitRequested() const { return exitRequested_; }
   /// True when EVAL changed node coordinates: the extent is computed again and the map laid out.
@@ -125,7 +130,8 @@ public:
   /// Runs call on the user-interface thread and waits for it; nothing once termination was
   /// requested. An exception of call is passed on to the caller.
   void Synchronise(const std::function<void()>& call);
-  /// Seconds since an arbitrary fixed start (Clock, or a steady clock).
+  /// Seconds since an arbitrary fixed start (Clock, or a steady clock), without the time the run
+  /// waited for the user's answer to a dialog or a pause: running times leave that out.
   double Now() const override;
   /// Gives every node a fresh connection-number array (after a model was loaded).
   void AllocConnectionNumbers();
@@ -162,6 +168,9 @@ private:
 
   TRunOutcome RunSteady();
   TRunOutcome RunTransient();
+  /// Answers wait(), leaving the time it took out of Now.
+  template <class Wait>
+  auto WaitForUser(Wait wait);
 
   TModel& model_;
   TBestanden& registry_;
@@ -173,6 +182,8 @@ private:
   TResultFiles results_;
   std::unique_ptr<TBatchInterpreter> interpreter_;
   std::unique_ptr<TStepObserver> drawObserver_;
+  std::optional<TSolveSummary> steadySummary_;
+  double waited_ = 0.0;  ///< seconds spent waiting for the user (calculating thread only)
   std::unique_ptr<TResultStepWriter> stepWriter_;
 
   std::atomic<bool> runCompleted_{false};
