@@ -188,6 +188,10 @@ private slots:
     QFETCH(int, modifiers);
     QFETCH(int, color);
     window_->SetMode(mode);
+    // As for the command keys: the main window active, no dialog of an earlier row still open.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     // The menu of the drawing-colour button starts every row from colour 0.
     auto* button = window_->findChild<QToolButton*>("drawColor");
     QVERIFY(button != nullptr);
