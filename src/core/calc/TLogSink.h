@@ -1,6 +1,7 @@
 #pragma once
 /// The sink of the calculation log: the core never prints, it hands every log line to a sink.
 
+#include <algorithm>
 #include <string>
 
 namespace aquarond {
@@ -14,5 +15,12 @@ public:
   /// Appends one line to the log.
   virtual void WriteLine(const std::string& line) = 0;
 };
+
+/// A message as one log line: its line breaks (CR and LF) become blanks.
+inline std::string OneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return text;
+}
 
 }  // namespace aquarond

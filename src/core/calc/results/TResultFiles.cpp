@@ -90,12 +90,6 @@ std::string WriteErrorText(const std::string& fileName) {
   return message;
 }
 
-/// A message as one log line: its line breaks become blanks.
-std::string OneLine(std::string message) {
-  std::replace(message.begin(), message.end(), '\n', ' ');
-  return message;
-}
-
 }  // namespace
 
 TResultFiles::TResultFiles(TModel& model, TLogSink* log) : model_(model), log_(log) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "calc/TLogSink.h"
 #include "calc/formula/EvaluateFormula.h"
 #include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
@@ -42,14 +43,6 @@ public:
     return proposed;
   }
 };
-
-/// The message of a failure as one log line: line breaks become blanks.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
 
 /// The quantity code of the load and save names that equals key (any case), or null.
 const TQuantityCode* FindCode(const std::vector<TQuantityCode>& codes, const std::string& key) {

@@ -7,6 +7,7 @@
 #include "calc/results/TResultFiles.h"
 #include "calc/run/BatchPaths.h"
 #include "calc/run/TBatchServices.h"
+#include "calc/run/TCalcLog.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
@@ -280,7 +281,7 @@ void TBatchInterpreter::RunPendingStressPeriod() {
   state_.Steps = 1;
   model.MarkModified(ParamKind::Head, 1);
   if (services_.Phreatic().Enabled()) model.MarkModified(ParamKind::AquiferThickness, 1);
-  Log("\tRunning time : " + FormatFixed(services_.Now() - start, 2) + " seconds");
+  Log("\t" + RunningTimeText(services_.Now() - start));
 }
 
 // --- DRAW, VELUWE --------------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 #include "calc/run/TCalcLog.h"
 
 #include "calc/run/TCalcHost.h"
+#include "support/NumberText.h"
 #include "support/TextFile.h"
 
 namespace aquarond {
+
+std::string RunningTimeText(double seconds) { return "Running time : " + FormatFixed(seconds, 2) + " seconds"; }
 
 void TCalcLog::SetFile(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);

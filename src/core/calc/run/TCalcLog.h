@@ -13,6 +13,10 @@ namespace aquarond {
 
 class TCalcHost;
 
+/// "Running time : " + the seconds (2 decimals) + " seconds", as the log and the steady panel
+/// show a run's duration.
+std::string RunningTimeText(double seconds);
+
 /// The log of one calculation. Lines go to the host and, with a log file, are appended to it
 /// (Windows-1252, CR LF) and flushed line by line, so the file always holds the whole log since
 /// it was last cleared, also when the program is ended during a run. The file is started empty

@@ -67,14 +67,6 @@ private:
   std::atomic<bool>& flag_;
 };
 
-/// The message of a failure as one log line: line breaks become blanks.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
-
 }  // namespace
 
 TECalculate::TECalculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TCalcHost& host)
@@ -111,9 +103,7 @@ auto TECalculate::WaitForUser(Wait wait) {
   return answer;
 }
 
-std::string TECalculate::RunningTimeText(double start) const {
-  return "Running time : " + FormatFixed(Now() - start, 2) + " seconds";
-}
+std::string TECalculate::RunningTimeText(double start) const { return aquarond::RunningTimeText(Now() - start); }
 
 void TECalculate::AllocConnectionNumbers() {
   for (int number = 1; number <= model_.NodeCount(); ++number) model_.Node(number)->AllocConnectionNumbers();
