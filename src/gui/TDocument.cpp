@@ -1,5 +1,6 @@
 #include "TDocument.h"
 
+#include "calc/formula/EvaluateFormula.h"
 #include "calc/run/TECalculate.h"
 #include "files/QuantityFiles.h"
 #include "files/QuantityLoad.h"
@@ -13,7 +14,10 @@ TDocument::TDocument(QObject* parent) : QObject(parent), fileInOut_(model_, regi
   fileInOut_.Hooks.DataChanged = [this] { emit dataChanged(); };
   fileInOut_.Hooks.TopSystemChanged = [this] { emit dataChanged(); };
   // Connected first: the other receivers see the heads' new state.
-  connect(this, &TDocument::networkChanged, this, [this] { heads_ = THeads::AsRead; });
+  connect(this, &TDocument::networkChanged, this, [this] {
+    heads_ = THeads::AsRead;
+    WithdrawUndo();
+  });
   connect(this, &TDocument::dataChanged, this, [this] {
     if (heads_ == THeads::Calculated) heads_ = THeads::Stale;
   });
@@ -66,6 +70,7 @@ int TDocument::FixHeads(int aquifer, bool fixed) {
 void TDocument::LoadQuantityFile(int kind, int index, const std::string& fileName, TPrompt& prompt) {
   bool created = false;
   try {
+    WithdrawUndo();
     aquarond::LoadQuantityFile(model_, registry_, kind, index, fileName, false, prompt, false, created);
   } catch (const std::exception& failure) {
     fileInOut_.ReportFailure(failure, fileName, "Reading file " + fileName);
@@ -89,6 +94,28 @@ bool TDocument::UndoLastCalculation() {
   return true;
 }
 
+void TDocument::RememberUndo(TFormulaBackup backup) {
+  undo_ = std::move(backup);
+  emit undoChanged(true);
+}
+
+bool TDocument::Undo() {
+  if (!undo_) return false;
+  const TFormulaBackup backup = std::move(*undo_);
+  undo_.reset();
+  backup.Restore(model_);
+  MarkTargetModified(model_, backup.Target());
+  emit undoChanged(false);
+  emit dataChanged();
+  return true;
+}
+
+void TDocument::WithdrawUndo() {
+  if (!undo_) return;
+  undo_.reset();
+  emit undoChanged(false);
+}
+
 void TDocument::Clear() {
   registry_.CloseAll();
   model_.Clear();
@@ -96,6 +123,7 @@ void TDocument::Clear() {
 }
 
 void TDocument::CalculationChanged(unsigned changeMask, bool completed) {
+  WithdrawUndo();
   if ((changeMask & ChangeBit::Model) != 0) {
     emit networkChanged();
   } else if (changeMask != 0) {

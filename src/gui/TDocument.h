@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TQtPrompt.h"
+#include "calc/formula/TFormulaBackup.h"
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
 #include "model/NodeMarking.h"
@@ -72,6 +73,22 @@ public:
   /// Puts back the heads from before the last calculation; false when there are none.
   bool UndoLastCalculation();
 
+  // --- input-mode undo (dataChanged) --------------------------------------------------------
+  /// Remembers the state of one quantity taken before a change the user may take back (a value
+  /// or formula typed into a table, a one-quantity import, an interpolation), in place of any
+  /// earlier one.
+  void RememberUndo(TFormulaBackup backup);
+  /// Whether a change can be taken back.
+  bool CanUndo() const { return undo_.has_value(); }
+  /// The quantity the remembered change holds (meaningful while CanUndo).
+  TParamLaag UndoTarget() const { return undo_ ? undo_->Target() : TParamLaag{}; }
+  /// Puts the remembered quantity back, marks its file modified and forgets it; false when
+  /// nothing is remembered.
+  bool Undo();
+  /// Forgets the remembered change: a calculation, a file read, a network change or a new model
+  /// makes it meaningless.
+  void WithdrawUndo();
+
   // --- whole model (networkChanged) ---------------------------------------------------------
   /// Closes every file and empties the model.
   void Clear();
@@ -92,6 +109,8 @@ signals:
   void dataChanged();
   /// The marks of the nodes changed.
   void marksChanged();
+  /// Whether a change can be taken back changed (CanUndo).
+  void undoChanged(bool available);
 
 private:
   TModel model_;
@@ -100,6 +119,7 @@ private:
   TQtPrompt dialogs_;
   TEFileInOut fileInOut_;
   THeads heads_ = THeads::AsRead;
+  std::optional<TFormulaBackup> undo_;
 };
 
 }  // namespace aquarond

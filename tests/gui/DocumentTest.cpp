@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 #include "NetworkBuilders.h"
 #include "TDocument.h"
@@ -58,6 +59,43 @@ private slots:
     document.Clear();
     QCOMPARE(model.NodeCount(), 0);
     QCOMPARE(counts(), (QList<int>{5, 2, 2}));
+  }
+
+  // One change can be taken back; whatever makes the remembered values meaningless forgets them.
+  void undoPutsBackOneQuantityUntilWithdrawn() {
+    TDocument document;
+    TModel& model = document.Model();
+    test::BuildRectangle(model, 3, 2, 10.0, 10.0, 1);
+    const TParamLaag t1{ParamKind::Transmissivity, 1};
+    const auto changeT1 = [&] {
+      document.RememberUndo(TFormulaBackup::Take(model, t1));
+      model.Node(2)->SetValue(t1.Kind, t1.Index, 99.0);
+    };
+    const double before = model.Node(2)->GetValue(t1.Kind, t1.Index);
+    QSignalSpy undo(&document, &TDocument::undoChanged);
+    QSignalSpy data(&document, &TDocument::dataChanged);
+
+    QVERIFY(!document.Undo());
+    changeT1();
+    QVERIFY(document.CanUndo());
+    QVERIFY(document.UndoTarget() == t1);
+    QVERIFY(document.Undo());
+    QCOMPARE(model.Node(2)->GetValue(t1.Kind, t1.Index), before);
+    QVERIFY(!document.CanUndo());
+    QCOMPARE(data.size(), 1);
+
+    for (const auto& withdraw : std::vector<std::function<void()>>{
+             [&] { document.CalculationChanged(ChangeBit::Drains); },
+             [&] { document.CalculationChanged(0); },
+             [&] { emit document.networkChanged(); },
+         }) {
+      changeT1();
+      withdraw();
+      QVERIFY(!document.CanUndo());
+      QVERIFY(!document.Undo());
+      QCOMPARE(model.Node(2)->GetValue(t1.Kind, t1.Index), 99.0);
+    }
+    QCOMPARE(undo.size(), 8);  // on and off: once for the undo, three times for the withdrawals
   }
 };
 

@@ -80,8 +80,8 @@ void CreateDataSetOf(TModel& model, TParamLaag target) {
   }
 }
 
-/// Flags the file that stores the target as modified. Fixed heads and coordinates live in the
-/// model file; marks are stored nowhere.
+}  // namespace
+
 void MarkTargetModified(TModel& model, TParamLaag target) {
   switch (target.Kind) {
     case K::FixedHead:
@@ -93,6 +93,8 @@ void MarkTargetModified(TModel& model, TParamLaag target) {
     default: model.MarkModified(target.Kind, target.Index); break;
   }
 }
+
+namespace {
 
 /// Gives the model's working copy the values from before the run.
 void FillWorkingCopy(TModel& model, const TFormulaBackup& backup) {

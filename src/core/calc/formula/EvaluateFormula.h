@@ -37,6 +37,10 @@ enum class TFormulaFailure {
   ErrorInFormula,  ///< the error position lies inside the formula, or the target is no known quantity
 };
 
+/// Flags the file that stores target as modified. Fixed heads and coordinates live in the model
+/// file; marks are stored nowhere.
+void MarkTargetModified(TModel& model, TParamLaag target);
+
 /// "Cannot evaluate " or "Error in formula " ("" for None).
 std::string FormulaFailureText(TFormulaFailure failure);
 
