@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include "TQtCanvas.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalculation.h"
+#include "TfrmCurve.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
 #include "TfrmProjectManager.h"
@@ -330,10 +332,20 @@ void TfrmMain::BuildMenus() {
   options->addAction("Save &settings", this, &TfrmMain::SaveSettings);
   options->addAction("&Defaults", this, &TfrmMain::LoadDefaultOptions)->setObjectName("actionDefaults");
 
+  // Tools.
+  QMenu* tools = menuBar()->addMenu("&Tools");
+  tools->setObjectName("menuTools");
+  tools->addAction("&Time curves...", this, &TfrmMain::ShowTimeCurves)->setObjectName("actionTimeCurves");
+
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
   QMenu* clipboard = exportMenu->addMenu("&Copy to clipboard");
   clipboard->addAction(Command("actionCopyMap"));
+  copyTimeCurve_ = clipboard->addAction("Time-curve", this, [this] {
+    if (curves_) QApplication::clipboard()->setImage(curves_->Picture());
+  });
+  copyTimeCurve_->setObjectName("actionCopyTimeCurve");
+  copyTimeCurve_->setEnabled(false);
 
   // Help.
   QMenu* help = menuBar()->addMenu("&Help");
@@ -617,6 +629,19 @@ void TfrmMain::ClearModel() {
   if (!document_.FileInOut().SaveChangesQuery()) return;
   map_->StopDrawing();
   document_.Clear();
+}
+
+void TfrmMain::ShowTimeCurves() {
+  if (!curves_) {
+    curves_ = new TfrmCurve(this);
+    curves_->SetPrompt(prompt_.get());
+    connect(curves_, &TfrmCurve::closed, this, [this] { copyTimeCurve_->setEnabled(false); });
+  }
+  curves_->show();
+  curves_->raise();
+  curves_->activateWindow();
+  copyTimeCurve_->setEnabled(true);
+  if (curves_->File() == nullptr) curves_->OpenFromDialog();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

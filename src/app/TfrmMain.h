@@ -29,6 +29,7 @@ class TMapWidget;
 class TPrompt;
 class TSettingsStore;
 class TfrmWaterBalance;
+class TfrmCurve;
 
 /// Main window over one document (not owned), which must outlive it.
 ///
@@ -142,6 +143,9 @@ private:
   void ShowProjectManager();
   void ShowHelp();
   void ShowAbout();
+  /// "&Time curves...": shows the time-curve window (made at the first call), asking for a file
+  /// when it has none.
+  void ShowTimeCurves();
 
   /// After a model was opened or cleared: walking mode, the head as the quantity, commands
   /// enabled exactly while a model is loaded, balance cleared, map fitted and redrawn.
@@ -195,6 +199,8 @@ private:
   std::vector<QAction*> balanceButtons_;
 
   QPointer<TfrmWaterBalance> balance_;
+  QPointer<TfrmCurve> curves_;           ///< the time-curve window, once made
+  QAction* copyTimeCurve_ = nullptr;     ///< Export > Copy to clipboard > "Time-curve"
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
   QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
   QString runSummary_;             ///< what the last run came to (status line)
