@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/main-window.png: the main window with the polder example after "&Go calculate" and a
-# water balance of marked nodes, drawn on a virtual X server (Xvfb) at 1280 x 720 pixels. Works
-# on a copy of the example, so the bundled files stay as they are.
+# Makes docs/main-window.png (the main window with the polder example after "&Go calculate" and a
+# water balance of marked nodes) and docs/time-curves.png (the time curves of the pumping test),
+# drawn on a virtual X server (Xvfb) at 1280 x 720 pixels. Works on copies of the examples, so the
+# bundled files stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -14,3 +15,12 @@ cp "$root"/examples/polder/* "$work/"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/main-window.png"
+
+# docs/time-curves.png: the time-curve window on the observation file of the pumping test, run
+# by the batch runner in a copy of the example.
+curves="$work/pumpingtest"
+mkdir -p "$curves"
+cp "$root"/examples/pumpingtest/pumpingtest.{feb,fem,sto} "$curves/"
+(cd "$curves" && "$build/src/cli/aquarond-batch" pumpingtest.feb > /dev/null)
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_curve_screenshot" "$curves/observation.hds" \
+  "$root/docs/time-curves.png"

@@ -83,13 +83,17 @@ std::vector<std::vector<TGraphPoint>> ClipCurve(const std::vector<TGraphPoint>& 
     if (inside(t.PixelX(points[0].X), t.PixelY(points[0].Y))) pieces.push_back(points);
     return pieces;
   }
+  double nextX = t.PixelX(points[0].X);
+  double nextY = t.PixelY(points[0].Y);
   for (std::size_t i = 1; i < points.size(); ++i) {
     const TGraphPoint& a = points[i - 1];
     const TGraphPoint& b = points[i];
-    double ax = t.PixelX(a.X);
-    double ay = t.PixelY(a.Y);
+    double ax = nextX;
+    double ay = nextY;
     double bx = t.PixelX(b.X);
     double by = t.PixelY(b.Y);
+    nextX = bx;
+    nextY = by;
     const bool aInside = inside(ax, ay);
     const bool bInside = inside(bx, by);
     if (aInside && bInside) {
@@ -354,8 +358,8 @@ void TCurveChart::Draw(TGraphPlotter& plotter, int width, int height) {
     return horizontal_.Logarithmic ? LogTickText(v) : TickText(v, horizontal_.Exponent);
   };
 
-  transform_ = {left, top, right, bottom, horizontal_.Min, horizontal_.Max, head_.Min, head_.Max,
-                horizontal_.Logarithmic, head_.Logarithmic};
+  transform_ = TGraphTransform::Make(left, top, right, bottom, horizontal_.Min, horizontal_.Max, head_.Min, head_.Max,
+                                     horizontal_.Logarithmic, head_.Logarithmic);
   drawn_ = true;
 
   plotter.Begin(width, height, Options.Background);

@@ -23,29 +23,23 @@ int CharacterCount(const std::string& text) {
 
 }  // namespace
 
-double TGraphTransform::PixelX(double x) const {
-  const double from = AxisValue(XMin, XLog);
-  const double to = AxisValue(XMax, XLog);
-  return Left + (AxisValue(x, XLog) - from) * (Right - Left) / (to - from);
+TGraphTransform TGraphTransform::Make(int left, int top, int right, int bottom, double xMin, double xMax, double yMin,
+                                      double yMax, bool xLog, bool yLog) {
+  TGraphTransform t{left, top, right, bottom, xMin, xMax, yMin, yMax, xLog, yLog};
+  t.XFrom = AxisValue(xMin, xLog);
+  t.XPerPixel = (AxisValue(xMax, xLog) - t.XFrom) / (right - left);
+  t.YFrom = AxisValue(yMin, yLog);
+  t.YPerPixel = (AxisValue(yMax, yLog) - t.YFrom) / (bottom - top);
+  return t;
 }
 
-double TGraphTransform::PixelY(double y) const {
-  const double from = AxisValue(YMin, YLog);
-  const double to = AxisValue(YMax, YLog);
-  return Bottom - (AxisValue(y, YLog) - from) * (Bottom - Top) / (to - from);
-}
+double TGraphTransform::PixelX(double x) const { return Left + (AxisValue(x, XLog) - XFrom) / XPerPixel; }
 
-double TGraphTransform::DataX(double px) const {
-  const double from = AxisValue(XMin, XLog);
-  const double to = AxisValue(XMax, XLog);
-  return FromAxisValue(from + (px - Left) * (to - from) / (Right - Left), XLog);
-}
+double TGraphTransform::PixelY(double y) const { return Bottom - (AxisValue(y, YLog) - YFrom) / YPerPixel; }
 
-double TGraphTransform::DataY(double py) const {
-  const double from = AxisValue(YMin, YLog);
-  const double to = AxisValue(YMax, YLog);
-  return FromAxisValue(from + (Bottom - py) * (to - from) / (Bottom - Top), YLog);
-}
+double TGraphTransform::DataX(double px) const { return FromAxisValue(XFrom + (px - Left) * XPerPixel, XLog); }
+
+double TGraphTransform::DataY(double py) const { return FromAxisValue(YFrom + (Bottom - py) * YPerPixel, YLog); }
 
 int TTextMetrics::WidthOf(const std::string& text) const {
   return Width ? Width(text) : 7 * CharacterCount(text);

@@ -28,7 +28,8 @@ struct TGraphAnchor {
 };
 
 /// Where data values land in a picture: the plot area in pixels (y down) spans the ranges of
-/// the two axes, each linear or logarithmic (base 10). Pixel positions are unrounded.
+/// the two axes, each linear or logarithmic (base 10). Pixel positions are unrounded. Made by
+/// Make, which also fixes the axis positions of the ranges' ends.
 struct TGraphTransform {
   int Left = 0;          ///< pixel column of the horizontal axis's minimum
   int Top = 0;           ///< pixel row of the vertical axis's maximum
@@ -40,6 +41,14 @@ struct TGraphTransform {
   double YMax = 1.0;
   bool XLog = false;     ///< horizontal axis logarithmic
   bool YLog = false;     ///< vertical axis logarithmic
+  double XFrom = 0.0;    ///< XMin on the axis (its log10 when logarithmic)
+  double XPerPixel = 1.0;  ///< axis units per pixel column
+  double YFrom = 0.0;    ///< YMin on the axis (its log10 when logarithmic)
+  double YPerPixel = 1.0;  ///< axis units per pixel row (upwards)
+
+  /// The transform of the plot area (left, top) - (right, bottom) for the given ranges.
+  static TGraphTransform Make(int left, int top, int right, int bottom, double xMin, double xMax, double yMin,
+                              double yMax, bool xLog, bool yLog);
 
   /// Pixel column of horizontal value x.
   double PixelX(double x) const;

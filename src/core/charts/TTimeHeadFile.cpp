@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,10 @@ public:
   bool Ended() const { return ended_; }
   /// 1-based number of the line last given.
   int Number() const { return number_; }
+  /// Bytes read so far.
+  std::size_t Position() const { return pos_; }
+  /// Bytes in all.
+  std::size_t Size() const { return bytes_.size(); }
 
 private:
   std::string_view bytes_;
@@ -94,6 +99,7 @@ public:
     ReadCounts();
     ReadLayerNumbers();
     ReadBlocks();
+    recordsStart_ = lines_.Position();
     ReadRecords();
     return std::move(file_);
   }
@@ -184,35 +190,50 @@ private:
 
   void ReadRecords() {
     const std::size_t perRecord = static_cast<std::size_t>(file_.LayerCount()) * file_.Columns.size();
-    std::vector<double> record;
-    record.reserve(perRecord);
+    std::vector<double> record(perRecord);
+    std::size_t filled = 0;  // values of the record read so far
     double time = 0.0;
     std::string_view line;
     while (lines_.Next(line)) {
       // A line without its line break is still being written, or was cut: its record is not complete.
       if (!lines_.Ended()) break;
-      std::size_t pos = 0;
-      const std::string_view timeWord = NextWord(line, pos);
+      const char* at = line.data();
+      const char* const end = at + line.size();
+      const auto nextWord = [&]() -> std::string_view {
+        while (at < end && IsBlank(*at)) ++at;
+        const char* start = at;
+        while (at < end && !IsBlank(*at)) ++at;
+        return {start, static_cast<std::size_t>(at - start)};
+      };
+      const std::string_view timeWord = nextWord();
       if (timeWord.empty()) continue;  // an empty line between records
       double lineTime = 0.0;
       if (!ParseNumber(timeWord, lineTime)) Fail("Expected a time");
-      if (record.empty()) time = lineTime;
-      for (std::string_view word = NextWord(line, pos); !word.empty(); word = NextWord(line, pos)) {
-        double value = 0.0;
-        if (!ParseNumber(word, value)) Fail("Expected a number, not \"" + Cp1252ToUtf8(word) + "\"");
-        if (record.size() == perRecord) Fail("More values than " + std::to_string(perRecord) + " in the record of one time");
-        record.push_back(value);
+      if (filled == 0) time = lineTime;
+      for (std::string_view word = nextWord(); !word.empty(); word = nextWord()) {
+        if (filled == perRecord) Fail("More values than " + std::to_string(perRecord) + " in the record of one time");
+        if (!ParseNumber(word, record[filled])) Fail("Expected a number, not \"" + Cp1252ToUtf8(word) + "\"");
+        ++filled;
       }
-      if (record.size() == perRecord) {
+      if (filled == perRecord) {
+        if (file_.TimeCount() == 0) ReserveFor(perRecord);
         file_.AddRecord(time, record.data());
-        record.clear();
+        filled = 0;
         if (progress_ && file_.TimeCount() % ProgressEvery == 0) progress_(file_.TimeCount());
       }
     }
     if (progress_) progress_(file_.TimeCount());
   }
 
+  /// Room for the records the rest of the file holds, judged by the length of the first.
+  void ReserveFor(std::size_t perRecord) {
+    const std::size_t recordBytes = std::max<std::size_t>(lines_.Position() - recordsStart_, 1);
+    const std::size_t records = lines_.Size() / recordBytes + 2;
+    file_.Reserve(records, perRecord);
+  }
+
   TLineCursor lines_;
+  std::size_t recordsStart_ = 0;  ///< byte where the records begin
   const std::string& fileName_;
   const TLoadProgress& progress_;
   TTimeHeadFile file_;
@@ -233,6 +254,11 @@ double TTimeHeadFile::Value(int l, int c, int t) const {
   return values_[ZeroBased(t) * perRecord + ZeroBased(l) * columns + ZeroBased(c)];
 }
 
+void TTimeHeadFile::Reserve(std::size_t records, std::size_t perRecord) {
+  Times.reserve(records);
+  values_.reserve(records * perRecord);
+}
+
 void TTimeHeadFile::AddRecord(double time, const double* values) {
   Times.push_back(time);
   values_.insert(values_.end(), values, values + LayerNumbers.size() * Columns.size());
@@ -247,7 +273,15 @@ TTimeHeadFile ReadTimeHeadFile(const std::filesystem::path& path, const TLoadPro
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) throw FileErrorOf(std::error_code(errno != 0 ? errno : EACCES, std::generic_category()), name);
+  // One read of the whole file; a file that grew meanwhile (a run still writing it) is read on
+  // to its end.
   std::string bytes;
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError) {
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  }
   char chunk[1 << 16];
   for (std::size_t count = 0; (count = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, count);
   const bool failed = std::ferror(file) != 0;

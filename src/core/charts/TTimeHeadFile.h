@@ -56,6 +56,8 @@ public:
   /// Appends one complete record: time (d) and LayerCount() x ColumnCount() values, layer by
   /// layer, column by column (the order of the file).
   void AddRecord(double time, const double* values);
+  /// Room for records of perRecord values each (a hint; nothing changes but the capacity).
+  void Reserve(std::size_t records, std::size_t perRecord);
 
 private:
   std::vector<double> values_;  ///< records one after the other, each layer-major
