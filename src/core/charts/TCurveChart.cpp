@@ -415,16 +415,40 @@ void TCurveChart::Draw(TGraphPlotter& plotter, int width, int height) {
     }
   }
 
-  // The curves, each labelled at the end of its last piece inside the plot area.
+  // The curves; each is labelled at the end of its last piece inside the plot area, labels that
+  // would cover one another moved down just far enough to be read.
+  struct TLabel {
+    TGraphPoint At;
+    int Row = 0;  ///< pixel row of the label's top
+    int Pen = 1;
+    TColor Color = 0;
+    std::string Text;
+  };
+  std::vector<TLabel> labels;
   for (std::size_t i = 0; i < curves.size(); ++i) {
     const TCurve& curve = curves[i];
     const TColor color = Options.ColorPerLayer && ZeroBased(curve.Layer) < Options.LayerColors.size()
                              ? Options.LayerColors[ZeroBased(curve.Layer)]
                              : CurvePalette[i % std::size(CurvePalette)];
-    plotter.SetPen(2 + (curve.Layer - 1) % 2, color);
+    const int pen = 2 + (curve.Layer - 1) % 2;
+    plotter.SetPen(pen, color);
     const std::vector<std::vector<TGraphPoint>> pieces = ClipCurve(curve.Points, transform_);
     for (const std::vector<TGraphPoint>& piece : pieces) plotter.Polyline(piece);
-    if (Options.CurveLabels && !pieces.empty()) plotter.Text({pieces.back().back(), 4, -h / 2}, curve.Label);
+    if (Options.CurveLabels && !pieces.empty()) {
+      const TGraphPoint end = pieces.back().back();
+      labels.push_back({end, static_cast<int>(std::lround(transform_.PixelY(end.Y))) - h / 2, pen, color, curve.Label});
+    }
+  }
+  std::vector<std::size_t> order(labels.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a].Row < labels[b].Row; });
+  int nextFree = std::numeric_limits<int>::min();
+  for (std::size_t i : order) {
+    TLabel& label = labels[i];
+    const int row = std::max(label.Row, nextFree);
+    nextFree = row + h;
+    plotter.SetPen(label.Pen, label.Color);
+    plotter.Text({label.At, 4, row - label.Row - h / 2}, label.Text);
   }
   plotter.End();
 }

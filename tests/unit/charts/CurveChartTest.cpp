@@ -211,6 +211,22 @@ TEST(CurveChart, ProfileAtEachTimeThroughTheSortedNodes) {
   }
 }
 
+TEST(CurveChart, LabelsOfCurvesEndingTogetherStackDownwards) {
+  const TTimeHeadFile file = SmallFile();
+  TCurveChart chart(file);
+  chart.Columns = {true, false, true};  // one node twice: the same curve twice
+  chart.Layers = {true, false};
+  chart.Options.NodesAsLabels = true;
+  std::vector<TPixelPoint> places;
+  for (const std::string& line : Recorded(chart)) {
+    if (line.rfind("text ", 0) == 0 && line.ends_with(" PB-1")) places.push_back(Points(line, "text ").front());
+  }
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0].X, places[1].X);
+  EXPECT_EQ(places[1].Y - places[0].Y, 13) << "one text line apart";
+  EXPECT_EQ(places[0].Y, static_cast<int>(std::lround(chart.Transform().PixelY(file.Value(1, 1, 4)))) - 6);
+}
+
 TEST(CurveChart, AConstantCurveStillGetsAnAxis) {
   TTimeHeadFile file;
   file.LayerNumbers = {1};
