@@ -25,16 +25,19 @@
 #include <algorithm>
 
 #include "TDocument.h"
+#include "TInterpolationRunner.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalculation.h"
+#include "TfrmImportXyz.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
 #include "TfrmProjectManager.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
 #include "files/TPrompt.h"
+#include "interpolate/XyzImport.h"
 #include "mapview/TTekening.h"
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
@@ -151,6 +154,23 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
 
   AquiferQuestion = [this] { return TfrmAquifers::Ask(this); };
 
+  interpolation_ = new TInterpolationRunner(document_, this);
+  connect(interpolation_, &TInterpolationRunner::ended, this, &TfrmMain::InterpolationEnded);
+  // While it runs, Esc stops the interpolation wherever the focus is, before the map ends a zoom
+  // area, a pan or a drawing with it.
+  auto* stopInterpolation = new QAction(this);
+  stopInterpolation->setObjectName("actionStopInterpolation");
+  stopInterpolation->setShortcut(Qt::Key_Escape);
+  stopInterpolation->setEnabled(false);
+  addAction(stopInterpolation);
+  connect(stopInterpolation, &QAction::triggered, this, &TfrmMain::StopInterpolation);
+  connect(interpolation_, &TInterpolationRunner::started, stopInterpolation, [stopInterpolation] {
+    stopInterpolation->setEnabled(true);
+  });
+  connect(interpolation_, &TInterpolationRunner::ended, stopInterpolation, [stopInterpolation] {
+    stopInterpolation->setEnabled(false);
+  });
+
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
   BuildMenus();
   BuildModeBar();
@@ -226,6 +246,14 @@ void TfrmMain::BuildCommands() {
       if (entry.Name.isEmpty()) {
         modeKeys_[table.Mode].push_back(std::move(entry));
         continue;
+      }
+      // The commands of input and alter-grid mode may change what a running interpolation read:
+      // it is cancelled first.
+      if ((table.Mode == moEnter || table.Mode == moResize) && entry.Name != InterpolateCommandName && entry.Run) {
+        entry.Run = [this, run = std::move(entry.Run)](bool checked) {
+          StopInterpolation();
+          run(checked);
+        };
       }
       QAction* action = CommandAction(entry);
       QString tip = entry.Hint.isEmpty() ? entry.Caption.trimmed() : entry.Hint;
@@ -329,6 +357,13 @@ void TfrmMain::BuildMenus() {
   options->addAction("&Units...", this, &TfrmMain::ChooseUnits)->setObjectName("actionUnits");
   options->addAction("Save &settings", this, &TfrmMain::SaveSettings);
   options->addAction("&Defaults", this, &TfrmMain::LoadDefaultOptions)->setObjectName("actionDefaults");
+
+  // Import.
+  QMenu* import = menuBar()->addMenu("&Import");
+  import->setObjectName("menuImport");
+  QAction* xyz = import->addAction("&Xyz-data file ...", this, &TfrmMain::ImportXyzData);
+  xyz->setObjectName("actionImportXyz");
+  modelCommands_.push_back(xyz);
 
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
@@ -531,6 +566,7 @@ bool TfrmMain::OpenFile(const QString& name) {
     aquifers = AquiferQuestion();
     if (*aquifers <= 0) return false;  // cancelled: nothing changes
   }
+  StopInterpolation();
   map_->StopDrawing();
   const int replacementsBefore = modelReplacements_;
   const bool modelInUse = document_.FileInOut().OpenByExtension(fileName.toStdString(), aquifers);
@@ -614,6 +650,7 @@ void TfrmMain::SaveAllAs() {
 }
 
 void TfrmMain::ClearModel() {
+  StopInterpolation();
   if (!document_.FileInOut().SaveChangesQuery()) return;
   map_->StopDrawing();
   document_.Clear();
@@ -621,6 +658,9 @@ void TfrmMain::ClearModel() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   map_->StopDrawing();
+  closing_ = true;
+  StopInterpolation();
+  closing_ = false;
   if (!document_.FileInOut().SaveChangesQuery()) {
     event->ignore();
     return;
@@ -878,6 +918,24 @@ void TfrmMain::QuantityChosen(int row) {
   vivi_.MainStatus.Index = quantity.y();
 }
 
+void TfrmMain::ImportXyzData() {
+  StopInterpolation();
+  const TParamLaag target{vivi_.MainStatus.Kind, vivi_.MainStatus.Index};
+  if (!IsFillableColumn(document_.Model(), target)) {
+    QApplication::beep();
+    prompt_->Show(TMessageKind::Error, "Cannot assign xyz data to this quantity");
+    return;
+  }
+  TfrmImportXyz::Run(document_, target, this, *prompt_);
+}
+
+void TfrmMain::StopInterpolation() { interpolation_->Stop(); }
+
+void TfrmMain::InterpolationEnded(bool canceled) {
+  if (QAction* button = Command(InterpolateCommandName)) button->setChecked(false);
+  if (canceled && !closing_) prompt_->Show(TMessageKind::Information, "Interpolation process canceled");
+}
+
 // --- drawing mode -----------------------------------------------------------------------------------------
 
 void TfrmMain::SetDrawColor(int index) {
@@ -891,6 +949,7 @@ void TfrmMain::SetDrawColor(int index) {
 void TfrmMain::RunCalculation(bool autoClose) {
   // A batch run may load its model itself; a steady run needs one.
   if (document_.Model().NodeCount() == 0 && document_.Options().CalcOptions.Steady) return;
+  StopInterpolation();
   map_->StopDrawing();
   map_->SetBlinking(false);
   if (Mode() == moWalk) EndMarkers();

@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace aquarond {
 
 class TDocument;
+class TInterpolationRunner;
 class TMapWidget;
 class TPrompt;
 class TSettingsStore;
@@ -83,6 +84,8 @@ public:
   const TRecentFiles& RecentFiles() const { return recent_; }
   /// The palette index new drawing layers get.
   int DrawColorIndex() const override { return drawColorIndex_; }
+  /// The worker of input mode's interpolation.
+  TInterpolationRunner& Interpolation() override { return *interpolation_; }
 
 protected:
   /// Asks for the modified files (save-changes query); Cancel keeps the window open.
@@ -138,6 +141,13 @@ private:
   void ChooseColors();
   void ChooseUnits();
   void LoadDefaultOptions();
+  /// "&Xyz-data file ...": the import dialog for the current quantity.
+  void ImportXyzData();
+  /// Cancels a running interpolation and waits for its worker (before a command that must not
+  /// find it running).
+  void StopInterpolation();
+  /// The end of an interpolation: the button comes up; a cancelled one is reported.
+  void InterpolationEnded(bool canceled);
   void ShowModelInformation();
   void ShowProjectManager();
   void ShowHelp();
@@ -195,6 +205,8 @@ private:
   std::vector<QAction*> balanceButtons_;
 
   QPointer<TfrmWaterBalance> balance_;
+  TInterpolationRunner* interpolation_ = nullptr;  ///< child of the window
+  bool closing_ = false;                           ///< the window is being closed: no messages
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
   QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
   QString runSummary_;             ///< what the last run came to (status line)
