@@ -151,6 +151,35 @@ private slots:
     window.Interpolation().Control().Pause = false;
   }
 
+  void commandsThatChangeTheModelCancelItFirst_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("an editing command") << "actionFixHeads";
+    QTest::newRow("Undo") << "";
+    QTest::newRow("Clear") << "actionClear";
+  }
+
+  void commandsThatChangeTheModelCancelItFirst() {
+    QFETCH(QString, command);
+    TDocument document;
+    TfrmMain window(document);
+    QStringList messages;
+    test::TMessagePrompt prompt(messages);
+    prompt.DefaultAnswer = TAnswer::No;  // Clear does not save the changed files
+    Open(document, window, prompt);
+    window.Interpolation().Control().Pause = true;
+    InterpolateWithOk(window);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(window.Interpolation().Running());
+
+    if (command.isEmpty())
+      QVERIFY(document.Undo());  // a change the document announces
+    else
+      window.Command(command)->trigger();
+    QVERIFY(!window.Interpolation().Running());
+    QCOMPARE(messages.value(0), QStringLiteral("Interpolation process canceled"));
+    window.Interpolation().Control().Pause = false;
+  }
+
   void closingTheWindowStopsTheWorker() {
     TDocument document;
     auto* window = new TfrmMain(document);
