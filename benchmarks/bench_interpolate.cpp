@@ -83,8 +83,8 @@ void BM_ImportXyzMillionPoints(benchmark::State& state) {
   bench::TBenchMap map;
   const std::string file = PointsFile().string();
   for (auto _ : state) {
-    const TXyzImportResult result = ImportXyzFile(map.model, T1, file, TXyzSelection::NearBoundary,
-                                                  static_cast<TXyzOperation>(state.range(0)));
+    const TXyzImportResult result =
+        ImportXyzFile(map.model, T1, file, TXyzSelection::NearBoundary, static_cast<TXyzOperation>(state.range(0)));
     benchmark::DoNotOptimize(result.Assigned);
   }
   state.SetItemsProcessed(state.iterations() * 1'000'000);

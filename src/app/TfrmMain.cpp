@@ -164,12 +164,10 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   stopInterpolation->setEnabled(false);
   addAction(stopInterpolation);
   connect(stopInterpolation, &QAction::triggered, this, &TfrmMain::StopInterpolation);
-  connect(interpolation_, &TInterpolationRunner::started, stopInterpolation, [stopInterpolation] {
-    stopInterpolation->setEnabled(true);
-  });
-  connect(interpolation_, &TInterpolationRunner::ended, stopInterpolation, [stopInterpolation] {
-    stopInterpolation->setEnabled(false);
-  });
+  connect(interpolation_, &TInterpolationRunner::started, stopInterpolation,
+          [stopInterpolation] { stopInterpolation->setEnabled(true); });
+  connect(interpolation_, &TInterpolationRunner::ended, stopInterpolation,
+          [stopInterpolation] { stopInterpolation->setEnabled(false); });
 
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
   BuildMenus();

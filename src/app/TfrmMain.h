@@ -205,8 +205,6 @@ private:
   std::vector<QAction*> balanceButtons_;
 
   QPointer<TfrmWaterBalance> balance_;
-  TInterpolationRunner* interpolation_ = nullptr;  ///< child of the window
-  bool closing_ = false;                           ///< the window is being closed: no messages
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
   QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
   QString runSummary_;             ///< what the last run came to (status line)
@@ -215,6 +213,9 @@ private:
   int modelReplacements_ = 0;  ///< times the model was replaced (read, or cleared by a failed read)
   bool placementReady_ = false;
   bool modeReady_ = false;  ///< the commands of the current mode are set up
+
+  TInterpolationRunner* interpolation_ = nullptr;  ///< child of the window
+  bool closing_ = false;                           ///< the window is being closed: no messages
 };
 
 }  // namespace aquarond

@@ -98,8 +98,7 @@ public:
   /// Imports the xyz file fileName into quantity target (ImportXyzFile); the column's state from
   /// before becomes the change Undo takes back. A failure is reported through the file commands'
   /// prompt and leaves the column as it was (no signal). True when the file was imported.
-  bool ImportXyz(TParamLaag target, const std::string& fileName, TXyzSelection selection,
-                 TXyzOperation operation);
+  bool ImportXyz(TParamLaag target, const std::string& fileName, TXyzSelection selection, TXyzOperation operation);
   /// Writes the values of a finished interpolation of column into the model (ApplyInterpolation).
   void ApplyInterpolation(const TInterpolationColumn& column, const TInterpolationResult& result);
 

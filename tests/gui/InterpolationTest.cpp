@@ -23,10 +23,10 @@
 #include "TInterpolationRunner.h"
 #include "TMapWidget.h"
 #include "TQtPrompt.h"
+#include "TestSupport.h"
 #include "TfrmImportXyz.h"
 #include "TfrmInterpolationOptions.h"
 #include "TfrmMain.h"
-#include "TestSupport.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 
@@ -307,8 +307,7 @@ private slots:
     QCOMPARE(messages, QStringList{});
     QCOMPARE(prompt.Dialogs.size(), std::size_t(1));
     QCOMPARE(prompt.Dialogs[0].Title, std::string("Open a xyz file"));
-    QCOMPARE(TQtPrompt::NameFilters(prompt.Dialogs[0].Filter),
-             (QStringList{"xyz file (*.xyz)", "All files (*)"}));
+    QCOMPARE(TQtPrompt::NameFilters(prompt.Dialogs[0].Filter), (QStringList{"xyz file (*.xyz)", "All files (*)"}));
     std::vector<double> expected(before.size(), 0.0);
     expected[0] = -2.5;
     QCOMPARE(Column(document.Model()), expected);

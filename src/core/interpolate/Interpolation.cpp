@@ -110,7 +110,8 @@ void ApplyInterpolation(TModel& model, const TInterpolationColumn& column, const
   for (Tnode* node : model.Nodes) {
     const std::size_t i = ZeroBased(node->Number);
     if (i >= column.Roles.size() || i >= result.Values.size()) break;
-    if (column.Roles[i] == TInterpolationRole::ToFill) model.SetValue(*node, target.Index, result.Values[i], target.Kind);
+    if (column.Roles[i] == TInterpolationRole::ToFill)
+      model.SetValue(*node, target.Index, result.Values[i], target.Kind);
   }
   MarkTargetModified(model, target);
 }

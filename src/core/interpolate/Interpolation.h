@@ -39,11 +39,11 @@ struct TInterpolationCounts {
 /// A copy of what the interpolation of one column reads: per node (index number - 1) the
 /// coordinates, the value and its role.
 struct TInterpolationColumn {
-  TParamLaag Target;                       ///< the column
-  std::vector<double> X, Y;                ///< coordinates, m
-  std::vector<double> Values;              ///< the column's values
-  std::vector<TInterpolationRole> Roles;   ///< the role of every node
-  TInterpolationCounts Counts;             ///< the counts of the column (independent of the marks setting)
+  TParamLaag Target;                      ///< the column
+  std::vector<double> X, Y;               ///< coordinates, m
+  std::vector<double> Values;             ///< the column's values
+  std::vector<TInterpolationRole> Roles;  ///< the role of every node
+  TInterpolationCounts Counts;            ///< the counts of the column (independent of the marks setting)
 };
 
 /// The roles and counts of column target of model. With nonMarkedOnly a marked node plays no

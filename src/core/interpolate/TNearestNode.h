@@ -30,12 +30,12 @@ private:
   /// Bucket column or row of a coordinate, not clamped to the grid.
   long long CellOf(double value, double origin) const;
 
-  std::vector<double> x_, y_;          ///< per node (index number - 1), m
+  std::vector<double> x_, y_;             ///< per node (index number - 1), m
   double originX_ = 0.0, originY_ = 0.0;  ///< lower left corner of the grid, m
-  double cell_ = 1.0;                  ///< side of a bucket, m
-  long long columns_ = 1, rows_ = 1;   ///< size of the grid in buckets
-  std::vector<int> start_;             ///< per bucket (row by row) its first entry in nodes_; one more at the end
-  std::vector<int> nodes_;             ///< node indices (number - 1), bucket by bucket, ascending in each
+  double cell_ = 1.0;                     ///< side of a bucket, m
+  long long columns_ = 1, rows_ = 1;      ///< size of the grid in buckets
+  std::vector<int> start_;                ///< per bucket (row by row) its first entry in nodes_; one more at the end
+  std::vector<int> nodes_;                ///< node indices (number - 1), bucket by bucket, ascending in each
 };
 
 }  // namespace aquarond

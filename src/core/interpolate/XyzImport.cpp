@@ -141,8 +141,8 @@ TXyzImportResult ImportXyz(TModel& model, TParamLaag target, TXyzReader& reader,
   return result;
 }
 
-TXyzImportResult ImportXyzFile(TModel& model, TParamLaag target, const std::string& fileName,
-                               TXyzSelection selection, TXyzOperation operation) {
+TXyzImportResult ImportXyzFile(TModel& model, TParamLaag target, const std::string& fileName, TXyzSelection selection,
+                               TXyzOperation operation) {
   TXyzReader reader(fileName, target.Kind == ParamKind::Label);
   return ImportXyz(model, target, reader, selection, operation);
 }

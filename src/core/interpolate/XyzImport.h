@@ -73,7 +73,7 @@ TXyzImportResult ImportXyz(TModel& model, TParamLaag target, TXyzReader& reader,
                            TXyzOperation operation);
 
 /// ImportXyz from the file fileName; labels are read for a label column.
-TXyzImportResult ImportXyzFile(TModel& model, TParamLaag target, const std::string& fileName,
-                               TXyzSelection selection, TXyzOperation operation);
+TXyzImportResult ImportXyzFile(TModel& model, TParamLaag target, const std::string& fileName, TXyzSelection selection,
+                               TXyzOperation operation);
 
 }  // namespace aquarond

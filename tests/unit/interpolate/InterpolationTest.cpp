@@ -118,7 +118,7 @@ TEST(Interpolation, NonMarkedOnlyLeavesMarkedNodesOutAndTheCountsFollow) {
 
   ASSERT_TRUE(Interpolate(model, {2.0, false, 0.0, true}));
   EXPECT_DOUBLE_EQ(T(model, 2), 40.0);  // from node 4 alone: node 1 is not used
-  EXPECT_EQ(T(model, 3), 0.0);         // marked: unchanged
+  EXPECT_EQ(T(model, 3), 0.0);          // marked: unchanged
   EXPECT_EQ(T(model, 1), 10.0);
 }
 
