@@ -72,7 +72,7 @@ class InterpolationTest : public QObject {
 
 private:
   /// The rectangle example (231 nodes, 2 aquifers) in input mode with T1 as the quantity: T1 is
-  /// 50 on the boundary and 0 inside, node 1 holds a value whose bits a careless copy loses.
+  /// 50 on the boundary and 0 inside; nodes 1 and 23 hold values whose bits a careless copy loses.
   void Open(TDocument& document, TfrmMain& window, test::TMessagePrompt& prompt) {
     window.AquiferQuestion = [] { return 2; };
     window.SetPrompt(&prompt);
@@ -81,6 +81,7 @@ private:
     QVERIFY(window.OpenFile(Example("rectangle/rectangle.fen")));
     for (Tnode* node : document.Model().Nodes) node->Layers[1].T = node->IsBoundary() ? 50.0 : 0.0;
     document.Model().Node(1)->Layers[1].T = 50.000000000000007;
+    document.Model().Node(23)->Layers[1].T = -0.0;  // inside: filled, and given back as -0
     window.SetMode(moEnter);
     window.Vivi().MainStatus.Kind = ParamKind::Transmissivity;
     window.Vivi().MainStatus.Index = 1;
