@@ -26,17 +26,20 @@
 #include <algorithm>
 
 #include "TDocument.h"
+#include "TInterpolationRunner.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalculation.h"
 #include "TfrmCurve.h"
+#include "TfrmImportXyz.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
 #include "TfrmProjectManager.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
 #include "files/TPrompt.h"
+#include "interpolate/XyzImport.h"
 #include "mapview/TTekening.h"
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
@@ -153,6 +156,21 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
 
   AquiferQuestion = [this] { return TfrmAquifers::Ask(this); };
 
+  interpolation_ = new TInterpolationRunner(document_, this);
+  connect(interpolation_, &TInterpolationRunner::ended, this, &TfrmMain::InterpolationEnded);
+  // While it runs, Esc stops the interpolation wherever the focus is, before the map ends a zoom
+  // area, a pan or a drawing with it.
+  auto* stopInterpolation = new QAction(this);
+  stopInterpolation->setObjectName("actionStopInterpolation");
+  stopInterpolation->setShortcut(Qt::Key_Escape);
+  stopInterpolation->setEnabled(false);
+  addAction(stopInterpolation);
+  connect(stopInterpolation, &QAction::triggered, this, &TfrmMain::StopInterpolation);
+  connect(interpolation_, &TInterpolationRunner::started, stopInterpolation,
+          [stopInterpolation] { stopInterpolation->setEnabled(true); });
+  connect(interpolation_, &TInterpolationRunner::ended, stopInterpolation,
+          [stopInterpolation] { stopInterpolation->setEnabled(false); });
+
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
   BuildMenus();
   BuildModeBar();
@@ -228,6 +246,14 @@ void TfrmMain::BuildCommands() {
       if (entry.Name.isEmpty()) {
         modeKeys_[table.Mode].push_back(std::move(entry));
         continue;
+      }
+      // The commands of input and alter-grid mode may change what a running interpolation read:
+      // it is cancelled first.
+      if ((table.Mode == moEnter || table.Mode == moResize) && entry.Name != InterpolateCommandName && entry.Run) {
+        entry.Run = [this, run = std::move(entry.Run)](bool checked) {
+          StopInterpolation();
+          run(checked);
+        };
       }
       QAction* action = CommandAction(entry);
       QString tip = entry.Hint.isEmpty() ? entry.Caption.trimmed() : entry.Hint;
@@ -336,6 +362,13 @@ void TfrmMain::BuildMenus() {
   QMenu* tools = menuBar()->addMenu("&Tools");
   tools->setObjectName("menuTools");
   tools->addAction("&Time curves...", this, &TfrmMain::ShowTimeCurves)->setObjectName("actionTimeCurves");
+
+  // Import.
+  QMenu* import = menuBar()->addMenu("&Import");
+  import->setObjectName("menuImport");
+  QAction* xyz = import->addAction("&Xyz-data file ...", this, &TfrmMain::ImportXyzData);
+  xyz->setObjectName("actionImportXyz");
+  modelCommands_.push_back(xyz);
 
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
@@ -543,6 +576,7 @@ bool TfrmMain::OpenFile(const QString& name) {
     aquifers = AquiferQuestion();
     if (*aquifers <= 0) return false;  // cancelled: nothing changes
   }
+  StopInterpolation();
   map_->StopDrawing();
   const int replacementsBefore = modelReplacements_;
   const bool modelInUse = document_.FileInOut().OpenByExtension(fileName.toStdString(), aquifers);
@@ -626,6 +660,7 @@ void TfrmMain::SaveAllAs() {
 }
 
 void TfrmMain::ClearModel() {
+  StopInterpolation();
   if (!document_.FileInOut().SaveChangesQuery()) return;
   map_->StopDrawing();
   document_.Clear();
@@ -646,6 +681,9 @@ void TfrmMain::ShowTimeCurves() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   map_->StopDrawing();
+  closing_ = true;
+  StopInterpolation();
+  closing_ = false;
   if (!document_.FileInOut().SaveChangesQuery()) {
     event->ignore();
     return;
@@ -903,6 +941,24 @@ void TfrmMain::QuantityChosen(int row) {
   vivi_.MainStatus.Index = quantity.y();
 }
 
+void TfrmMain::ImportXyzData() {
+  StopInterpolation();
+  const TParamLaag target{vivi_.MainStatus.Kind, vivi_.MainStatus.Index};
+  if (!IsFillableColumn(document_.Model(), target)) {
+    QApplication::beep();
+    prompt_->Show(TMessageKind::Error, "Cannot assign xyz data to this quantity");
+    return;
+  }
+  TfrmImportXyz::Run(document_, target, this, *prompt_);
+}
+
+void TfrmMain::StopInterpolation() { interpolation_->Stop(); }
+
+void TfrmMain::InterpolationEnded(bool canceled) {
+  if (QAction* button = Command(InterpolateCommandName)) button->setChecked(false);
+  if (canceled && !closing_) prompt_->Show(TMessageKind::Information, "Interpolation process canceled");
+}
+
 // --- drawing mode -----------------------------------------------------------------------------------------
 
 void TfrmMain::SetDrawColor(int index) {
@@ -916,6 +972,7 @@ void TfrmMain::SetDrawColor(int index) {
 void TfrmMain::RunCalculation(bool autoClose) {
   // A batch run may load its model itself; a steady run needs one.
   if (document_.Model().NodeCount() == 0 && document_.Options().CalcOptions.Steady) return;
+  StopInterpolation();
   map_->StopDrawing();
   map_->SetBlinking(false);
   if (Mode() == moWalk) EndMarkers();

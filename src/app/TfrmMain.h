@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace aquarond {
 
 class TDocument;
+class TInterpolationRunner;
 class TMapWidget;
 class TPrompt;
 class TSettingsStore;
@@ -84,6 +85,8 @@ public:
   const TRecentFiles& RecentFiles() const { return recent_; }
   /// The palette index new drawing layers get.
   int DrawColorIndex() const override { return drawColorIndex_; }
+  /// The worker of input mode's interpolation.
+  TInterpolationRunner& Interpolation() override { return *interpolation_; }
 
 protected:
   /// Asks for the modified files (save-changes query); Cancel keeps the window open.
@@ -139,6 +142,13 @@ private:
   void ChooseColors();
   void ChooseUnits();
   void LoadDefaultOptions();
+  /// "&Xyz-data file ...": the import dialog for the current quantity.
+  void ImportXyzData();
+  /// Cancels a running interpolation and waits for its worker (before a command that must not
+  /// find it running).
+  void StopInterpolation();
+  /// The end of an interpolation: the button comes up; a cancelled one is reported.
+  void InterpolationEnded(bool canceled);
   void ShowModelInformation();
   void ShowProjectManager();
   void ShowHelp();
@@ -209,6 +219,9 @@ private:
   int modelReplacements_ = 0;  ///< times the model was replaced (read, or cleared by a failed read)
   bool placementReady_ = false;
   bool modeReady_ = false;  ///< the commands of the current mode are set up
+
+  TInterpolationRunner* interpolation_ = nullptr;  ///< child of the window
+  bool closing_ = false;                           ///< the window is being closed: no messages
 };
 
 }  // namespace aquarond

@@ -96,6 +96,7 @@ bool TDocument::UndoLastCalculation() {
 
 void TDocument::RememberUndo(TFormulaBackup backup) {
   undo_ = std::move(backup);
+  ++undoSerial_;
   emit undoChanged(true);
 }
 
@@ -114,6 +115,24 @@ void TDocument::WithdrawUndo() {
   if (!undo_) return;
   undo_.reset();
   emit undoChanged(false);
+}
+
+bool TDocument::ImportXyz(TParamLaag target, const std::string& fileName, TXyzSelection selection,
+                          TXyzOperation operation) {
+  try {
+    TXyzImportResult result = ImportXyzFile(model_, target, fileName, selection, operation);
+    RememberUndo(std::move(result.Undo));
+  } catch (const std::exception& failure) {
+    fileInOut_.ReportFailure(failure, fileName);
+    return false;
+  }
+  emit dataChanged();
+  return true;
+}
+
+void TDocument::ApplyInterpolation(const TInterpolationColumn& column, const TInterpolationResult& result) {
+  aquarond::ApplyInterpolation(model_, column, result);
+  emit dataChanged();
 }
 
 void TDocument::Clear() {

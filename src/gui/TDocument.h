@@ -12,6 +12,8 @@
 #include "calc/formula/TFormulaBackup.h"
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
+#include "interpolate/Interpolation.h"
+#include "interpolate/XyzImport.h"
 #include "model/NodeMarking.h"
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
@@ -88,6 +90,17 @@ public:
   /// Forgets the remembered change: a calculation, a file read, a network change or a new model
   /// makes it meaningless.
   void WithdrawUndo();
+  /// Counts the changes remembered so far: a caller that remembered one can tell later whether
+  /// the remembered change is still its own.
+  unsigned UndoSerial() const { return undoSerial_; }
+
+  // --- filling a column from scattered data (dataChanged) ---------------------------------------
+  /// Imports the xyz file fileName into quantity target (ImportXyzFile); the column's state from
+  /// before becomes the change Undo takes back. A failure is reported through the file commands'
+  /// prompt and leaves the column as it was (no signal). True when the file was imported.
+  bool ImportXyz(TParamLaag target, const std::string& fileName, TXyzSelection selection, TXyzOperation operation);
+  /// Writes the values of a finished interpolation of column into the model (ApplyInterpolation).
+  void ApplyInterpolation(const TInterpolationColumn& column, const TInterpolationResult& result);
 
   // --- whole model (networkChanged) ---------------------------------------------------------
   /// Closes every file and empties the model.
@@ -120,6 +133,7 @@ private:
   TEFileInOut fileInOut_;
   THeads heads_ = THeads::AsRead;
   std::optional<TFormulaBackup> undo_;
+  unsigned undoSerial_ = 0;
 };
 
 }  // namespace aquarond

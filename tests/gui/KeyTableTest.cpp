@@ -82,6 +82,7 @@ private slots:
     row("walk F12", moWalk, Qt::Key_F12, "actionJumpToNode", "Jump to node");
     row("input Ins", moEnter, Qt::Key_Insert, "actionInputDrawGrid", "Draw grid");
     row("input F2", moEnter, Qt::Key_F2, "actionMarkData", "Mark data or labels");
+    row("input F7", moEnter, Qt::Key_F7, "actionInterpolate", "Interpolate");
     row("input F8", moEnter, Qt::Key_F8, "actionReleaseHeads", "Nonfixed head marked nodes");
     row("input F9", moEnter, Qt::Key_F9, "actionFixHeads", "Fixed head marked nodes");
     row("input F10", moEnter, Qt::Key_F10, "actionMarkFixedHeads", "Mark nodes with fixed heads");
@@ -146,9 +147,9 @@ private slots:
                                             "actionToggleMarks",  "actionAutomarker",   "actionLineMarker",
                                             "actionJumpToNode"};
     QTest::newRow("input") << moEnter
-                           << QStringList{"actionInputDrawGrid",    "actionMarkData",       "actionReleaseHeads",
-                                          "actionFixHeads",         "actionMarkFixedHeads", "actionReadParameterFile",
-                                          "actionSaveParameterFile"};
+                           << QStringList{"actionInputDrawGrid",     "actionMarkData",         "actionInterpolate",
+                                          "actionReleaseHeads",      "actionFixHeads",         "actionMarkFixedHeads",
+                                          "actionReadParameterFile", "actionSaveParameterFile"};
     QTest::newRow("drawing") << moDraw
                              << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
                                             "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary"};

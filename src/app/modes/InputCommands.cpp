@@ -1,11 +1,16 @@
 #include "modes/InputCommands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 
 #include "TDocument.h"
+#include "TInterpolationRunner.h"
+#include "TfrmInterpolationOptions.h"
 #include "TfrmMarkNodes.h"
 #include "files/TPrompt.h"
+#include "interpolate/Interpolation.h"
+#include "interpolate/XyzImport.h"
 #include "model/TParamLaag.h"
 
 namespace aquarond {
@@ -74,6 +79,35 @@ void SaveParameterFile(TCommandContext& context) {
   if (chosen) document.SaveQuantityFile(kind, index, *chosen);
 }
 
+/// "Interpolate": fills the zero-valued nodes of the current quantity on the worker, after the
+/// options dialog; given while an interpolation runs, it stops that one. The button stays down
+/// while the worker runs.
+void Interpolate(TCommandContext& context) {
+  TInterpolationRunner& runner = context.Interpolation();
+  if (runner.Stop()) return;
+  QAction* button = context.Command(InterpolateCommandName);
+  const auto refuse = [&context, button](const char* message) {
+    if (button) button->setChecked(false);
+    QApplication::beep();
+    context.Prompt().Show(TMessageKind::Error, message);
+  };
+  TDocument& document = context.Document();
+  const TParamLaag target{context.MainStatus().Kind, context.MainStatus().Index};
+  if (target.Kind == ParamKind::Label || !IsFillableColumn(document.Model(), target))
+    return refuse("Cannot interpolate");
+  const TInterpolationCounts counts = CountInterpolationNodes(document.Model(), target);
+  if (counts.ZeroNodes == 0) return refuse("Cannot interpolate: no zero-valued nodes");
+  if (counts.DataNodes == 0) return refuse("Cannot interpolate: no data nodes");
+  TInterpolateOptions options = document.Options().InterpolateOptions;
+  if (!TfrmInterpolationOptions::Edit(options, counts, document.Options(), context.Window(), context.Prompt())) {
+    if (button) button->setChecked(false);
+    return;
+  }
+  document.Options().InterpolateOptions = options;
+  runner.Start(target, options);
+  if (button) button->setChecked(runner.Running());
+}
+
 }  // namespace
 
 std::vector<TCommandEntry> InputCommands(TCommandContext& context) {
@@ -81,6 +115,15 @@ std::vector<TCommandEntry> InputCommands(TCommandContext& context) {
   return {
       ModelCommand("actionInputDrawGrid", "Draw grid", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
       ModelCommand("actionMarkData", "Mark data or labels", "Mark data", Qt::Key_F2, [c](bool) { MarkData(*c); }),
+      {InterpolateCommandName,
+       "Interpolate",
+       {},
+       {},
+       Qt::Key_F7,
+       TEnableRule::ModelLoaded,
+       TCommandKind::Button,
+       TKeyMatch::AnyModifiers,
+       [c](bool) { Interpolate(*c); }},
       ModelCommand("actionReleaseHeads", "Nonfixed head marked nodes", "Release heads", Qt::Key_F8,
                    [c](bool) { SetHeadsFixed(*c, false); }),
       ModelCommand("actionFixHeads", "Fixed head marked nodes", "Fix heads", Qt::Key_F9,

@@ -7,6 +7,9 @@
 
 namespace aquarond {
 
+/// Object name of input mode's "Interpolate" command.
+inline const QString InterpolateCommandName = QStringLiteral("actionInterpolate");
+
 /// The table of input mode: the Commands menu and the toolbar in key order.
 std::vector<TCommandEntry> InputCommands(TCommandContext& context);
 

@@ -94,18 +94,6 @@ void MarkTargetModified(TModel& model, TParamLaag target) {
   }
 }
 
-namespace {
-
-/// Gives the model's working copy the values from before the run.
-void FillWorkingCopy(TModel& model, const TFormulaBackup& backup) {
-  for (Tnode* node : model.Nodes)
-    if (!node->Layers.empty()) node->Layers[0].Q = backup.WorkingValue(node->Number);
-  model.DisplayKind = backup.Target().Kind;
-  model.DisplayIndex = backup.Target().Index;
-  if (backup.Target().Kind == K::Label) model.DisplayLabels = backup.LabelNames();
-}
-
-/// Removes the names of label set k that no node uses and closes up the numbering.
 void PackLabelSet(TModel& model, int k) {
   std::vector<std::string>& names = model.LabelSet(k).Names;
   std::vector<bool> used(names.size(), false);
@@ -126,6 +114,17 @@ void PackLabelSet(TModel& model, int k) {
       node->SetLabelIndex(k, renumbered[static_cast<std::size_t>(value)]);
   }
   names = std::move(kept);
+}
+
+namespace {
+
+/// Gives the model's working copy the values from before the run.
+void FillWorkingCopy(TModel& model, const TFormulaBackup& backup) {
+  for (Tnode* node : model.Nodes)
+    if (!node->Layers.empty()) node->Layers[0].Q = backup.WorkingValue(node->Number);
+  model.DisplayKind = backup.Target().Kind;
+  model.DisplayIndex = backup.Target().Index;
+  if (backup.Target().Kind == K::Label) model.DisplayLabels = backup.LabelNames();
 }
 
 /// A run in progress: fills the result and undoes the run's changes when it fails.

@@ -41,6 +41,10 @@ enum class TFormulaFailure {
 /// file; marks are stored nowhere.
 void MarkTargetModified(TModel& model, TParamLaag target);
 
+/// Removes the names of label set k (1 .. LabelSetCount) that no node uses and closes up the
+/// numbering of the nodes' label values.
+void PackLabelSet(TModel& model, int k);
+
 /// "Cannot evaluate " or "Error in formula " ("" for None).
 std::string FormulaFailureText(TFormulaFailure failure);
 
