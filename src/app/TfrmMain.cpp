@@ -27,7 +27,9 @@
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
+#include "SpecialAsciiCommands.h"
 #include "TfrmAquifers.h"
+#include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
@@ -313,13 +315,12 @@ void TfrmMain::BuildMenus() {
 
   // Calculate.
   QMenu* calculate = menuBar()->addMenu("&Calculate");
+  calculate->addAction("&Options...", this, [this] { ShowCalcOptions(TCalcOptionsPage::Options); })
+      ->setObjectName("actionCalcOptions");
+  calculate->addAction("&Edit batch-file...", this, [this] { ShowCalcOptions(TCalcOptionsPage::BatchEditor); })
+      ->setObjectName("actionEditBatch");
   QAction* go = calculate->addAction("&Go calculate", this, [this] { RunCalculation(/*autoClose=*/true); });
   go->setObjectName("actionGoCalculate");
-  QAction* undoCalculation =
-      calculate->addAction("&Undo last calculation", this, [this] { document_.UndoLastCalculation(); });
-  undoCalculation->setObjectName("actionUndoCalculation");
-  connect(calculate, &QMenu::aboutToShow, this,
-          [this, undoCalculation] { undoCalculation->setEnabled(document_.Model().UndoValid()); });
   modelCommands_.push_back(go);
 
   // Options.
@@ -330,10 +331,18 @@ void TfrmMain::BuildMenus() {
   options->addAction("Save &settings", this, &TfrmMain::SaveSettings);
   options->addAction("&Defaults", this, &TfrmMain::LoadDefaultOptions)->setObjectName("actionDefaults");
 
+  // Import.
+  QMenu* importMenu = menuBar()->addMenu("&Import");
+  QAction* importSpecial = importMenu->addAction("&Special ASCII files ...", this, [this] { ImportSpecialAscii(*this); });
+  importSpecial->setObjectName("actionImportSpecial");
+
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
   QMenu* clipboard = exportMenu->addMenu("&Copy to clipboard");
   clipboard->addAction(Command("actionCopyMap"));
+  QAction* exportSpecial = exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportSpecialAscii(*this); });
+  exportSpecial->setObjectName("actionExportSpecial");
+  modelCommands_.insert(modelCommands_.end(), {importSpecial, exportSpecial});
 
   // Help.
   QMenu* help = menuBar()->addMenu("&Help");
@@ -888,7 +897,15 @@ void TfrmMain::SetDrawColor(int index) {
 
 // --- calculation --------------------------------------------------------------------------------------------
 
-void TfrmMain::RunCalculation(bool autoClose) {
+void TfrmMain::ShowCalcOptions(TCalcOptionsPage page) {
+  map_->StopDrawing();
+  TfrmCalcOptions window(document_, page, this);
+  window.RunCalculation = [this](QWidget* parent) { RunCalculation(/*autoClose=*/false, parent); };
+  window.exec();
+  RefreshTitle();  // opening a batch file there may have named the project
+}
+
+void TfrmMain::RunCalculation(bool autoClose, QWidget* parent) {
   // A batch run may load its model itself; a steady run needs one.
   if (document_.Model().NodeCount() == 0 && document_.Options().CalcOptions.Steady) return;
   map_->StopDrawing();
@@ -897,7 +914,7 @@ void TfrmMain::RunCalculation(bool autoClose) {
   // While the worker runs, the map draws only inside the refresh calls, while the worker waits.
   map_->SetCalculationRunning(true);
   const TCalculationResult result = TfrmCalculation::Calculate(
-      document_, autoClose, this,
+      document_, autoClose, parent != nullptr ? parent : this,
       [this](TViewRefresh what) {
         if (what == TViewRefresh::ModelLoaded || what == TViewRefresh::ModelCleared) {
           document_.CalculationReplacedModel();

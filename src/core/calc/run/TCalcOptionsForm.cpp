@@ -76,6 +76,8 @@ void TCalcOptionsForm::Open(TCalcOptionsPage page) {
   UpdateLogControls();
 }
 
+const TCalcOptions& TCalcOptionsForm::CalcOptions() const { return options_.CalcOptions; }
+
 void TCalcOptionsForm::ChooseSteady(bool steady) {
   if (!steady && !TransientEnabled) return;
   Steady = steady;

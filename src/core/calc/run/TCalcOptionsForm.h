@@ -88,6 +88,8 @@ public:
   /// "&Undo last calculation": the button disables itself; the heads come back when the window
   /// is left with "&OK" or "C&alculate".
   void RequestUndo();
+  /// The calculation options the form stores into (the word lists come from them).
+  const TCalcOptions& CalcOptions() const;
   /// The help topic of the page shown.
   int HelpContext() const { return Page == TCalcOptionsPage::Options ? OptionsHelpContext : BatchHelpContext; }
 
