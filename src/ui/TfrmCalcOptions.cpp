@@ -410,21 +410,25 @@ void TfrmCalcOptions::ChooseFont() {
   if (chosen) editor_->setFont(font);
 }
 
-void TfrmCalcOptions::EditorMenu(const QPoint& position) {
-  QMenu menu(this);
+std::unique_ptr<QMenu> TfrmCalcOptions::CreateEditorMenu() {
+  auto menu = std::make_unique<QMenu>(this);
   const bool selection = editor_->textCursor().hasSelection();
-  menu.addAction("&Open", this, &TfrmCalcOptions::OpenBatchFile);
-  menu.addAction("&Save", this, &TfrmCalcOptions::SaveBatchFile);
-  menu.addAction("Font...", this, &TfrmCalcOptions::ChooseFont);
-  menu.addSeparator();
-  menu.addAction("Cu&t", editor_, &QPlainTextEdit::cut)->setEnabled(selection);
-  menu.addAction("&Copy", editor_, &QPlainTextEdit::copy)->setEnabled(selection);
-  menu.addAction("&Paste", editor_, &QPlainTextEdit::paste)
+  menu->addAction("&Open", this, &TfrmCalcOptions::OpenBatchFile);
+  menu->addAction("&Save", this, &TfrmCalcOptions::SaveBatchFile);
+  menu->addAction("Font...", this, &TfrmCalcOptions::ChooseFont);
+  menu->addSeparator();
+  menu->addAction("Cu&t", editor_, &QPlainTextEdit::cut)->setEnabled(selection);
+  menu->addAction("&Copy", editor_, &QPlainTextEdit::copy)->setEnabled(selection);
+  menu->addAction("&Paste", editor_, &QPlainTextEdit::paste)
       ->setEnabled(!QApplication::clipboard()->text().isEmpty());
-  menu.addAction("&Delete", this, [this] { editor_->textCursor().removeSelectedText(); })->setEnabled(selection);
-  menu.addSeparator();
-  menu.addAction("Select &All", editor_, &QPlainTextEdit::selectAll);
-  menu.exec(editor_->viewport()->mapToGlobal(position));
+  menu->addAction("&Delete", this, [this] { editor_->textCursor().removeSelectedText(); })->setEnabled(selection);
+  menu->addSeparator();
+  menu->addAction("Select &All", editor_, &QPlainTextEdit::selectAll);
+  return menu;
+}
+
+void TfrmCalcOptions::EditorMenu(const QPoint& position) {
+  CreateEditorMenu()->exec(editor_->viewport()->mapToGlobal(position));
 }
 
 void TfrmCalcOptions::ShowHelp() {

@@ -5,12 +5,14 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "calc/run/TCalcOptionsForm.h"
 
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -47,6 +49,9 @@ public:
   /// Types word into the editor at the caret as a double click on it in a word list does;
   /// command is the command whose second list holds it, empty for a command word.
   void InsertWord(const QString& word, const QString& command);
+  /// The editor's context menu as the right mouse button shows it now: "&Paste" enabled when
+  /// the clipboard holds text, "Cu&t", "&Copy" and "&Delete" when text is selected.
+  std::unique_ptr<QMenu> CreateEditorMenu();
 
 private:
   QWidget* BuildOptionsPage();

@@ -2,7 +2,9 @@
 // menus as a user would: a batch typed and registered with "&OK", a batch run from "C&alculate"
 // that clears the model and so closes the window, and a quantity exported and imported again.
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,6 +102,22 @@ private slots:
           QCOMPARE(items->item(0)->text(), QString("DAYS"));
           emit items->itemDoubleClicked(items->item(0));
           QTest::keyClicks(editor, "10");
+
+          // The context menu offers what can be done with the selection and the clipboard.
+          QApplication::clipboard()->clear();
+          const auto enabled = [&window] {
+            QStringList names;
+            const std::unique_ptr<QMenu> menu = window.CreateEditorMenu();
+            for (QAction* action : menu->actions())
+              if (action->isEnabled() && !action->isSeparator()) names << action->text();
+            return names.join(",");
+          };
+          QCOMPARE(enabled(), QString("&Open,&Save,Font...,Select &All"));
+          QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+          QCOMPARE(enabled(), QString("&Open,&Save,Font...,Cu&t,&Copy,&Delete,Select &All"));
+          QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+          QTest::keyClick(editor, Qt::Key_End);
+          QCOMPARE(enabled(), QString("&Open,&Save,Font...,&Paste,Select &All"));
           Button(&window, "&OK")->click();
         });
     QVERIFY(seen);
