@@ -197,13 +197,16 @@ private slots:
 
     // x, y and value; the dialog proposed the layout's extension in the model's folder.
     QVERIFY(exportAs(1, "polder.&t1"));
-    const TFileDialogRequest& request = polder.Prompt.Dialogs.back();
+    const TFileDialogRequest request = polder.Prompt.Dialogs.back();
     QCOMPARE(QString::fromStdString(request.FileName), QString("polder.&t1"));
     QCOMPARE(QString::fromStdString(request.Title), QString("Export special ASCII file"));
     TTextReader written(polder.Dir.filePath("polder.&t1").toStdString());
     int lines = 0;
     while (!written.AtEnd() && !written.ReadLine().empty()) ++lines;
     QCOMPARE(lines, model.NodeCount());
+    QVERIFY(exportAs(3, "polder.&&1"));  // the original values of every aquifer, and as a table
+    QCOMPARE(QString::fromStdString(polder.Prompt.Dialogs.back().FileName), QString("polder.&&1"));
+    QVERIFY(exportAs(7, "polder.csv"));
 
     // The values come back from the file; "Undo" puts the values from before the import back.
     for (int n = 1; n <= model.NodeCount(); ++n) model.SetValue(*model.Node(n), 1, 1.0, ParamKind::Transmissivity);
@@ -224,13 +227,16 @@ private slots:
     while (!marked.AtEnd() && !marked.ReadLine().empty()) ++lines;
     QCOMPARE(lines, 3);
 
-    // A CSV table brings many quantities: a change before it can no longer be undone.
-    import("polder.&t1");
-    QVERIFY(polder.Document.CanUndo());
-    QVERIFY(exportAs(7, "polder.csv"));
-    import("polder.csv");
-    QVERIFY(!polder.Document.CanUndo());
-    QCOMPARE(Values(model, ParamKind::Transmissivity, 1), original);
+    // Every aquifer's data and a CSV table bring many quantities: a change before them can no
+    // longer be undone.
+    for (const char* name : {"polder.&&1", "polder.csv"}) {
+      import("polder.&t1");
+      QVERIFY(polder.Document.CanUndo());
+      for (int n = 1; n <= model.NodeCount(); ++n) model.SetValue(*model.Node(n), 1, 1.0, ParamKind::Transmissivity);
+      import(name);
+      QVERIFY2(!polder.Document.CanUndo(), name);
+      QCOMPARE(Values(model, ParamKind::Transmissivity, 1), original);
+    }
 
     // A file of a layout that cannot be read says so and changes nothing.
     QVERIFY(exportAs(6, "polder.@@@"));
