@@ -35,8 +35,10 @@ void ImportSpecialAscii(TCommandContext& context) {
   const std::string own = "*." + QuantityFileCode(kind) + std::to_string(index);
   TFileDialogRequest request;
   request.Title = "Import special ASCII file";
-  request.Filter = "x, y and value (*.&*)|*.&*|x, y and every aquifer (*.&&*)|*.&&*|CSV table (*.csv)|*.csv|"
-                   "Parameter file (" + own + ")|" + own + "|All files (*.*)|*.*";
+  request.Filter =
+      "x, y and value (*.&*)|*.&*|x, y and every aquifer (*.&&*)|*.&&*|CSV table (*.csv)|*.csv|"
+      "Parameter file (" +
+      own + ")|" + own + "|All files (*.*)|*.*";
   request.InitialDir = document.Registry().OpenDir.empty() ? ModelNameAndFolder(document.Registry()).second
                                                            : document.Registry().OpenDir;
   const std::optional<std::string> chosen = context.Prompt().ChooseOpenFile(request);

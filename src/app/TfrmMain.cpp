@@ -24,10 +24,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "SpecialAsciiCommands.h"
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
-#include "SpecialAsciiCommands.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
@@ -333,14 +333,16 @@ void TfrmMain::BuildMenus() {
 
   // Import.
   QMenu* importMenu = menuBar()->addMenu("&Import");
-  QAction* importSpecial = importMenu->addAction("&Special ASCII files ...", this, [this] { ImportSpecialAscii(*this); });
+  QAction* importSpecial =
+      importMenu->addAction("&Special ASCII files ...", this, [this] { ImportSpecialAscii(*this); });
   importSpecial->setObjectName("actionImportSpecial");
 
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
   QMenu* clipboard = exportMenu->addMenu("&Copy to clipboard");
   clipboard->addAction(Command("actionCopyMap"));
-  QAction* exportSpecial = exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportSpecialAscii(*this); });
+  QAction* exportSpecial =
+      exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportSpecialAscii(*this); });
   exportSpecial->setObjectName("actionExportSpecial");
   modelCommands_.insert(modelCommands_.end(), {importSpecial, exportSpecial});
 

@@ -419,8 +419,7 @@ std::unique_ptr<QMenu> TfrmCalcOptions::CreateEditorMenu() {
   menu->addSeparator();
   menu->addAction("Cu&t", editor_, &QPlainTextEdit::cut)->setEnabled(selection);
   menu->addAction("&Copy", editor_, &QPlainTextEdit::copy)->setEnabled(selection);
-  menu->addAction("&Paste", editor_, &QPlainTextEdit::paste)
-      ->setEnabled(!QApplication::clipboard()->text().isEmpty());
+  menu->addAction("&Paste", editor_, &QPlainTextEdit::paste)->setEnabled(!QApplication::clipboard()->text().isEmpty());
   menu->addAction("&Delete", this, [this] { editor_->textCursor().removeSelectedText(); })->setEnabled(selection);
   menu->addSeparator();
   menu->addAction("Select &All", editor_, &QPlainTextEdit::selectAll);

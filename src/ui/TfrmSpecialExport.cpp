@@ -24,8 +24,7 @@ const char* const LayoutTexts[] = {
 
 }  // namespace
 
-TfrmSpecialExport::TfrmSpecialExport(const QString& quantity, const std::vector<QString>& extensions,
-                                     QWidget* parent)
+TfrmSpecialExport::TfrmSpecialExport(const QString& quantity, const std::vector<QString>& extensions, QWidget* parent)
     : QDialog(parent) {
   setObjectName("frmSpecialExport");
   setWindowTitle("Export special ASCII file");
@@ -42,8 +41,10 @@ TfrmSpecialExport::TfrmSpecialExport(const QString& quantity, const std::vector<
   }
   layouts_[1]->setChecked(true);
   layout->addWidget(group);
-  layout->addWidget(new QLabel("Import reads the parameter file, the x-y-value, the every-aquifer x-y and the CSV layouts back,\n"
-                                     "each chosen by the extension of the file.", this));
+  layout->addWidget(
+      new QLabel("Import reads the parameter file, the x-y-value, the every-aquifer x-y and the CSV layouts back,\n"
+                 "each chosen by the extension of the file.",
+                 this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -57,7 +58,8 @@ int TfrmSpecialExport::Variant() const {
 }
 
 void TfrmSpecialExport::SetVariant(int variant) {
-  if (variant >= 0 && variant < static_cast<int>(layouts_.size())) layouts_[static_cast<std::size_t>(variant)]->setChecked(true);
+  if (variant >= 0 && variant < static_cast<int>(layouts_.size()))
+    layouts_[static_cast<std::size_t>(variant)]->setChecked(true);
 }
 
 std::optional<int> TfrmSpecialExport::Ask(const QString& quantity, const std::vector<QString>& extensions,

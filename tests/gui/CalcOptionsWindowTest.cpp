@@ -4,8 +4,8 @@
 
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -155,17 +155,17 @@ private slots:
       calculation->close();  // the window waits for the user
     });
     closeCalculation.start();
-    const bool seen = WhileModal<TfrmCalcOptions>(
-        [&] { polder.Window.Command("actionEditBatch")->trigger(); },
-        [&](TfrmCalcOptions& window) {
-          auto* editor = window.findChild<QPlainTextEdit*>("BatchEditor");
-          for (const char* line : {"TIME DAYS=1", "RUN"}) {
-            QTest::keyClicks(editor, line);
-            QTest::keyClick(editor, Qt::Key_Return);
-          }
-          QTest::keyClicks(editor, "CLEAR");
-          QTimer::singleShot(0, Button(&window, "C&alculate"), &QPushButton::click);
-        });
+    const bool seen =
+        WhileModal<TfrmCalcOptions>([&] { polder.Window.Command("actionEditBatch")->trigger(); },
+                                    [&](TfrmCalcOptions& window) {
+                                      auto* editor = window.findChild<QPlainTextEdit*>("BatchEditor");
+                                      for (const char* line : {"TIME DAYS=1", "RUN"}) {
+                                        QTest::keyClicks(editor, line);
+                                        QTest::keyClick(editor, Qt::Key_Return);
+                                      }
+                                      QTest::keyClicks(editor, "CLEAR");
+                                      QTimer::singleShot(0, Button(&window, "C&alculate"), &QPushButton::click);
+                                    });
     closeCalculation.stop();
     QVERIFY(seen);
     QVERIFY(calculationOverOptions);

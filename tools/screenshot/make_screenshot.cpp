@@ -11,9 +11,9 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPainter>
-#include <QTabWidget>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <clocale>

@@ -47,24 +47,24 @@ public:
 
   // --- the controls --------------------------------------------------------------------------
   TCalcOptionsPage Page = TCalcOptionsPage::Options;  ///< the page shown
-  bool Steady = true;              ///< "&Steady state" selected (else "&Transient")
-  bool TransientEnabled = false;   ///< "&Transient" can be chosen
-  bool PhreaticChecked = false;    ///< "&Phreatic top aquifer" ticked
-  bool PhreaticEnabled = false;    ///< ... and can be changed
-  int MinIterations = MinimumIterations;  ///< "M&inimum iterations"
-  int MaxIterations = 5000;               ///< "M&aximum iterations"
-  std::string RelaxText;    ///< "&Relaxation factor"
-  std::string ErrorText;    ///< "&Error of heads", m
-  std::string M3ErrorText;  ///< "&Water balance error", m3/d
-  bool UndoEnabled = false;        ///< "U&ndo enabled" ticked
-  bool UndoRequested = false;      ///< "&Undo last calculation" was pressed
-  bool UndoButtonEnabled = false;  ///< "&Undo last calculation" can be pressed
-  bool SaveLog = false;            ///< "Save &log file" ticked
-  bool SaveLogEnabled = false;     ///< ... and can be changed
-  bool LogNameVisible = false;     ///< the log-file name field and "&Browse..." are shown
-  std::string LogFileName;         ///< the log-file name field
-  std::string BatchText;           ///< the editor's text, lines separated by "\n"
-  TWindowPlacement Placement;      ///< where the window is (stored with the options)
+  bool Steady = true;                                 ///< "&Steady state" selected (else "&Transient")
+  bool TransientEnabled = false;                      ///< "&Transient" can be chosen
+  bool PhreaticChecked = false;                       ///< "&Phreatic top aquifer" ticked
+  bool PhreaticEnabled = false;                       ///< ... and can be changed
+  int MinIterations = MinimumIterations;              ///< "M&inimum iterations"
+  int MaxIterations = 5000;                           ///< "M&aximum iterations"
+  std::string RelaxText;                              ///< "&Relaxation factor"
+  std::string ErrorText;                              ///< "&Error of heads", m
+  std::string M3ErrorText;                            ///< "&Water balance error", m3/d
+  bool UndoEnabled = false;                           ///< "U&ndo enabled" ticked
+  bool UndoRequested = false;                         ///< "&Undo last calculation" was pressed
+  bool UndoButtonEnabled = false;                     ///< "&Undo last calculation" can be pressed
+  bool SaveLog = false;                               ///< "Save &log file" ticked
+  bool SaveLogEnabled = false;                        ///< ... and can be changed
+  bool LogNameVisible = false;                        ///< the log-file name field and "&Browse..." are shown
+  std::string LogFileName;                            ///< the log-file name field
+  std::string BatchText;                              ///< the editor's text, lines separated by "\n"
+  TWindowPlacement Placement;                         ///< where the window is (stored with the options)
 
   // --- filling and the rules -----------------------------------------------------------------
   /// Fills every control from the options, the model and the registry and shows page:
