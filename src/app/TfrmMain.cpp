@@ -903,8 +903,9 @@ void TfrmMain::ShowCalcOptions(TCalcOptionsPage page) {
   map_->StopDrawing();
   TfrmCalcOptions window(document_, page, this);
   window.RunCalculation = [this](QWidget* parent) { RunCalculation(/*autoClose=*/false, parent); };
+  window.BatchFileOpened = [this] { RefreshTitle(); };  // the project may be named after it
   window.exec();
-  RefreshTitle();  // opening a batch file there may have named the project
+  RefreshTitle();
 }
 
 void TfrmMain::RunCalculation(bool autoClose, QWidget* parent) {

@@ -397,6 +397,7 @@ void TfrmCalcOptions::OpenBatchFile() {
   if (!form_.OpenBatchFile()) return;
   editor_->setPlainText(Text(form_.BatchText));
   editor_->moveCursor(QTextCursor::Start);
+  if (BatchFileOpened) BatchFileOpened();
 }
 
 void TfrmCalcOptions::SaveBatchFile() {

@@ -37,6 +37,9 @@ public:
   /// Runs a calculation as "&Go calculate" does, with the calculation window over the given
   /// parent and not closing by itself ("C&alculate"). Without it "C&alculate" only stores.
   std::function<void(QWidget* parent)> RunCalculation;
+  /// A batch file was opened: the project may have been registered under its name (the main
+  /// window refreshes its title).
+  std::function<void()> BatchFileOpened;
 
   /// The controls' state (tests).
   const TCalcOptionsForm& Form() const { return form_; }
