@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes docs/main-window.png (the main window with the polder example after "&Go calculate" and a
-# water balance of marked nodes) and docs/time-curves.png (the time curves of the pumping test),
-# drawn on a virtual X server (Xvfb) at 1280 x 720 pixels. Works on copies of the examples, so the
-# bundled files stay as they are.
+# Makes, drawn on a virtual X server (Xvfb) at 1280 x 720 pixels: docs/main-window.png (the main
+# window with the polder example after "&Go calculate" and a water balance of marked nodes),
+# docs/calc-options.png (the two pages of the "Calculation options" window) and
+# docs/time-curves.png (the time curves of the pumping test). Works on copies of the examples, so
+# the bundled files stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -14,7 +15,8 @@ cp "$root"/examples/polder/* "$work/"
 # The virtual display needs a runtime folder of its own; the user's settings are not touched.
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/main-window.png"
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/main-window.png" \
+  "$root/docs/calc-options.png"
 
 # docs/time-curves.png: the time-curve window on the observation file of the pumping test, run
 # by the batch runner in a copy of the example.

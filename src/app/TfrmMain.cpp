@@ -25,11 +25,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "SpecialAsciiCommands.h"
 #include "TDocument.h"
 #include "TInterpolationRunner.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "TfrmAquifers.h"
+#include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
 #include "TfrmCurve.h"
 #include "TfrmImportXyz.h"
@@ -341,13 +343,12 @@ void TfrmMain::BuildMenus() {
 
   // Calculate.
   QMenu* calculate = menuBar()->addMenu("&Calculate");
+  calculate->addAction("&Options...", this, [this] { ShowCalcOptions(TCalcOptionsPage::Options); })
+      ->setObjectName("actionCalcOptions");
+  calculate->addAction("&Edit batch-file...", this, [this] { ShowCalcOptions(TCalcOptionsPage::BatchEditor); })
+      ->setObjectName("actionEditBatch");
   QAction* go = calculate->addAction("&Go calculate", this, [this] { RunCalculation(/*autoClose=*/true); });
   go->setObjectName("actionGoCalculate");
-  QAction* undoCalculation =
-      calculate->addAction("&Undo last calculation", this, [this] { document_.UndoLastCalculation(); });
-  undoCalculation->setObjectName("actionUndoCalculation");
-  connect(calculate, &QMenu::aboutToShow, this,
-          [this, undoCalculation] { undoCalculation->setEnabled(document_.Model().UndoValid()); });
   modelCommands_.push_back(go);
 
   // Options.
@@ -364,11 +365,14 @@ void TfrmMain::BuildMenus() {
   tools->addAction("&Time curves...", this, &TfrmMain::ShowTimeCurves)->setObjectName("actionTimeCurves");
 
   // Import.
-  QMenu* import = menuBar()->addMenu("&Import");
-  import->setObjectName("menuImport");
-  QAction* xyz = import->addAction("&Xyz-data file ...", this, &TfrmMain::ImportXyzData);
+  QMenu* importMenu = menuBar()->addMenu("&Import");
+  importMenu->setObjectName("menuImport");
+  QAction* xyz = importMenu->addAction("&Xyz-data file ...", this, &TfrmMain::ImportXyzData);
   xyz->setObjectName("actionImportXyz");
   modelCommands_.push_back(xyz);
+  QAction* importSpecial =
+      importMenu->addAction("&Special ASCII files ...", this, [this] { ImportSpecialAscii(*this); });
+  importSpecial->setObjectName("actionImportSpecial");
 
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
@@ -379,6 +383,8 @@ void TfrmMain::BuildMenus() {
   });
   copyTimeCurve_->setObjectName("actionCopyTimeCurve");
   copyTimeCurve_->setEnabled(false);
+  exportSpecial->setObjectName("actionExportSpecial");
+  modelCommands_.insert(modelCommands_.end(), {importSpecial, exportSpecial});
 
   // Help.
   QMenu* help = menuBar()->addMenu("&Help");
@@ -969,7 +975,16 @@ void TfrmMain::SetDrawColor(int index) {
 
 // --- calculation --------------------------------------------------------------------------------------------
 
-void TfrmMain::RunCalculation(bool autoClose) {
+void TfrmMain::ShowCalcOptions(TCalcOptionsPage page) {
+  map_->StopDrawing();
+  TfrmCalcOptions window(document_, page, this);
+  window.RunCalculation = [this](QWidget* parent) { RunCalculation(/*autoClose=*/false, parent); };
+  window.BatchFileOpened = [this] { RefreshTitle(); };  // the project may be named after it
+  window.exec();
+  RefreshTitle();
+}
+
+void TfrmMain::RunCalculation(bool autoClose, QWidget* parent) {
   // A batch run may load its model itself; a steady run needs one.
   if (document_.Model().NodeCount() == 0 && document_.Options().CalcOptions.Steady) return;
   StopInterpolation();
@@ -979,7 +994,7 @@ void TfrmMain::RunCalculation(bool autoClose) {
   // While the worker runs, the map draws only inside the refresh calls, while the worker waits.
   map_->SetCalculationRunning(true);
   const TCalculationResult result = TfrmCalculation::Calculate(
-      document_, autoClose, this,
+      document_, autoClose, parent != nullptr ? parent : this,
       [this](TViewRefresh what) {
         if (what == TViewRefresh::ModelLoaded || what == TViewRefresh::ModelCleared) {
           document_.CalculationReplacedModel();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TVivi.h"
+#include "calc/run/TCalcOptionsForm.h"
 #include "modes/TCommandEntry.h"
 #include "options/TRecentFiles.h"
 
@@ -164,9 +165,12 @@ private:
   void RefreshTitle();
   /// After the marks changed: the grid and the boundary show them again.
   void MarksChanged();
-  /// Runs the calculation of the options in the calculation window; refreshes the views it
-  /// changed. autoClose: the window closes when the run ends ("&Go calculate").
-  void RunCalculation(bool autoClose);
+  /// Runs the calculation of the options in the calculation window (over parent, null: this
+  /// window); refreshes the views it changed. autoClose: the window closes when the run ends
+  /// ("&Go calculate").
+  void RunCalculation(bool autoClose, QWidget* parent = nullptr);
+  /// The window "Calculation options" on page ("&Options...", "&Edit batch-file...").
+  void ShowCalcOptions(TCalcOptionsPage page);
   /// Shows what the last run came to in the message panel of the status line (in the warning
   /// colour when warning); the map's hints come and go over it.
   void ShowRunSummary(const QString& text, bool warning);

@@ -1,7 +1,9 @@
 #include "TDocument.h"
 
 #include "calc/formula/EvaluateFormula.h"
+#include "calc/run/TCalcOptionsForm.h"
 #include "calc/run/TECalculate.h"
+#include "files/CsvFile.h"
 #include "files/QuantityFiles.h"
 #include "files/QuantityLoad.h"
 #include "model/NodeStates.h"
@@ -92,6 +94,53 @@ bool TDocument::UndoLastCalculation() {
   model_.RestoreUndo();
   emit dataChanged();
   return true;
+}
+
+bool TDocument::ImportSpecialFile(int kind, int index, const std::string& fileName, TPrompt& prompt) {
+  const int variant = LayoutOfExtension(fileName);
+  const bool manyQuantities = variant == QuantityLayout::XYAll || variant == QuantityLayout::Csv;
+  const TParamLaag target{static_cast<std::uint8_t>(kind), index};
+  bool read = false;
+  bool created = false;
+  try {
+    if (variant == QuantityLayout::Csv) {
+      ImportCSV(model_, fileName);
+      model_.ComputeExtent();  // the table brings the coordinates
+      read = true;
+    } else {
+      if (!manyQuantities) created = EnsureQuantityDataSet(model_, kind, index);
+      TFormulaBackup backup = TFormulaBackup::Take(model_, target);
+      const TParameterReadResult result =
+          ImportQuantity(model_, kind, index, fileName, false, registry_.IdentityText(), prompt, false);
+      read = result.Accepted;
+      // A plain label file becomes the set's own file.
+      if (read && kind == ParamKind::Label && variant == QuantityLayout::Plain && index >= 2 &&
+          index <= model_.LabelSetCount())
+        registry_.Register(registry_.LabelFile(index), result.RegisterName, result.IdentityMatches);
+      if (read && !manyQuantities) RememberUndo(std::move(backup));
+    }
+  } catch (const std::exception& failure) {
+    fileInOut_.ReportFailure(failure, fileName, "Reading file " + fileName);
+  }
+  if (read && manyQuantities) WithdrawUndo();
+  if (read || created) emit dataChanged();
+  return read;
+}
+
+bool TDocument::ExportSpecialFile(int kind, int index, const std::string& fileName, int variant) {
+  try {
+    WriteQuantity(model_, kind, index, fileName, variant, registry_.IdentityText(), fileInOut_.ListSeparator);
+  } catch (const std::exception& failure) {
+    fileInOut_.ReportFailure(failure, fileName);
+    return false;
+  }
+  return true;
+}
+
+TCalcOptionsStored TDocument::StoreCalcOptions(TCalcOptionsForm& form) {
+  const TCalcOptionsStored stored = form.Accept();
+  if (stored.HeadsRestored) emit dataChanged();
+  return stored;
 }
 
 void TDocument::RememberUndo(TFormulaBackup backup) {

@@ -20,6 +20,9 @@
 
 namespace aquarond {
 
+class TCalcOptionsForm;
+struct TCalcOptionsStored;
+
 /// Owns the model, the registry of its files, the program options and the file commands over
 /// them. The file commands ask the user through Qt dialogs until a window sets another prompt.
 /// Emits networkChanged when a model, network or project was opened or the model cleared,
@@ -74,6 +77,19 @@ public:
   void SaveQuantityFile(int kind, int index, const std::string& fileName);
   /// Puts back the heads from before the last calculation; false when there are none.
   bool UndoLastCalculation();
+  /// Imports a "special ASCII" file into quantity (kind, index), the layout chosen by its
+  /// extension: one quantity (the plain, the x-y-value and the label layouts) can be taken back
+  /// with Undo; a file of every aquifer's data or a CSV table (many quantities, the CSV table
+  /// also the coordinates) withdraws the remembered change. A failure is reported through the
+  /// file commands' prompt and leaves every value as it was (a data set the quantity needed is
+  /// created first and stays). True when the file was read.
+  bool ImportSpecialFile(int kind, int index, const std::string& fileName, TPrompt& prompt);
+  /// Writes quantity (kind, index) in layout variant (QuantityLayout); a failure is reported
+  /// through the file commands' prompt. True when written.
+  bool ExportSpecialFile(int kind, int index, const std::string& fileName, int variant);
+  /// Stores the calculation options window's controls (TCalcOptionsForm::Accept); dataChanged
+  /// when that put the heads from before the last calculation back.
+  TCalcOptionsStored StoreCalcOptions(TCalcOptionsForm& form);
 
   // --- input-mode undo (dataChanged) --------------------------------------------------------
   /// Remembers the state of one quantity taken before a change the user may take back (a value

@@ -1,15 +1,19 @@
 // make_screenshot: shows the main window with an example project as a user would see it after a
-// calculation and a water balance of the marked nodes, and saves a picture of the screen.
+// calculation and a water balance of the marked nodes, and saves a picture of the screen; with a
+// third name also a picture of the "Calculation options" window, its two pages side by side.
 //
-//   make_screenshot PROJECT.fpr OUTPUT.png
+//   make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png]
 //
 // Meant to run under a virtual X server (scripts/screenshot.sh); the settings are not read or
 // written, so the picture does not depend on the user.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <clocale>
@@ -17,6 +21,7 @@
 
 #include "TDocument.h"
 #include "TMapWidget.h"
+#include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
 #include "TfrmMain.h"
 #include "model/TModel.h"
@@ -35,13 +40,56 @@ void WaitForDrawing(aquarond::TMapWidget& map) {
   while (map.IsDrawing() && clock.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+/// The two pages of the "Calculation options" window over a transient run of the project, side by
+/// side; a null picture when the window did not open.
+QImage CalcOptionsPicture(aquarond::TfrmMain& window, aquarond::TDocument& document) {
+  aquarond::TCalcOptions& calc = document.Options().CalcOptions;
+  calc.BatchText =
+      "A month of rain on the polder, the heads kept at the pumping station.\n"
+      "LOAD FPR=polder.fpr\n"
+      "\n"
+      "OPEN-H STATION=station.hds\n"
+      "TIME DAYS=30 STEPS=15 FACTOR=1.1\n"
+      "RUN\n"
+      "SAVE H1=after-rain.h1\n"
+      "END";
+  calc.Steady = false;
+  calc.SaveLogFile = true;
+  QImage picture;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* options = qobject_cast<aquarond::TfrmCalcOptions*>(QApplication::activeModalWidget());
+    if (options == nullptr || !picture.isNull()) return;
+    picture = QImage(1, 1, QImage::Format_RGB32);  // taken
+    options->resize(options->sizeHint().expandedTo(QSize(620, 420)));
+    Wait(300);
+    const QImage optionsPage = options->grab().toImage();
+    options->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* commands = options->findChild<QListWidget*>("CommandWords");
+    commands->setCurrentItem(commands->findItems("TIME", Qt::MatchExactly).front());
+    Wait(300);
+    const QImage batchPage = options->grab().toImage();
+    options->reject();
+    picture = QImage(optionsPage.width() + batchPage.width() + 16, std::max(optionsPage.height(), batchPage.height()),
+                     QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, optionsPage);
+    painter.drawImage(optionsPage.width() + 16, 0, batchPage);
+  });
+  poll.start();
+  window.Command("actionCalcOptions")->trigger();
+  return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_screenshot PROJECT.fpr OUTPUT.png\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png]\n");
     return 2;
   }
   aquarond::TDocument document;
@@ -82,5 +130,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", argv[2]);
+
+  if (argc == 4) {
+    const QImage options = CalcOptionsPicture(window, document);
+    if (options.width() <= 1 || !options.save(QString::fromLocal8Bit(argv[3]))) {
+      std::fprintf(stderr, "make_screenshot: the options window could not be saved to %s\n", argv[3]);
+      return 1;
+    }
+    std::printf("%s\n", argv[3]);
+  }
   return 0;
 }

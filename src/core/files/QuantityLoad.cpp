@@ -29,23 +29,24 @@ TCustomfile* OwnQuantityFile(TBestanden& registry, int kind, int index) {
   }
 }
 
+bool EnsureQuantityDataSet(TModel& model, int kind, int index) {
+  if (kind == ParamKind::Top || kind == ParamKind::AquiferThickness || kind == ParamKind::AquitardThickness) {
+    if (model.HasThickness()) return false;
+    model.CreateThickness();
+    return true;
+  }
+  if (kind == ParamKind::Xtra) {
+    if (index <= model.TopSystem.XtraCount()) return false;
+    model.TopSystem.SetXtraCount(model.NodeCount(), index);
+    return true;
+  }
+  return model.EnsureDataSet(kind, index);
+}
+
 TParameterReadResult LoadQuantityFile(TModel& model, TBestanden& registry, int kind, int index,
                                       const std::filesystem::path& file, bool strict, TPrompt& prompt, bool noQuestion,
                                       bool& created) {
-  created = false;
-  if (kind == ParamKind::Top || kind == ParamKind::AquiferThickness || kind == ParamKind::AquitardThickness) {
-    if (!model.HasThickness()) {
-      model.CreateThickness();
-      created = true;
-    }
-  } else if (kind == ParamKind::Xtra) {
-    if (index > model.TopSystem.XtraCount()) {
-      model.TopSystem.SetXtraCount(model.NodeCount(), index);
-      created = true;
-    }
-  } else {
-    created = model.EnsureDataSet(kind, index);
-  }
+  created = EnsureQuantityDataSet(model, kind, index);
   const TParameterReadResult result =
       ImportQuantity(model, kind, index, file, strict, registry.IdentityText(), prompt, noQuestion);
   if (!result.Accepted) return result;

@@ -19,9 +19,13 @@ class TPrompt;
 /// null for every other quantity (those live in the model file or a multi-quantity file).
 TCustomfile* OwnQuantityFile(TBestanden& registry, int kind, int index);
 
+/// Creates the data set quantity (kind, index) needs when it is missing: thickness data for
+/// TOP, MC and MT; extra registers up to index; otherwise TModel::EnsureDataSet. True when a
+/// data set was created.
+bool EnsureQuantityDataSet(TModel& model, int kind, int index);
+
 /// Reads the single-quantity file into (kind, index): first creates the data set the quantity
-/// needs when missing (thickness data for TOP, MC and MT; extra registers up to index; otherwise
-/// TModel::EnsureDataSet), then imports the file (ImportQuantity, which keeps the previous values
+/// needs when missing (EnsureQuantityDataSet), then imports the file (ImportQuantity, which keeps the previous values
 /// in the working copy) and registers it under its name when it is the quantity's own file (a
 /// label file only in the plain layout). created tells whether a data set was created. Throws
 /// what ImportQuantity throws; a data set created before the failure stays.
