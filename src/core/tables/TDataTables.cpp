@@ -165,6 +165,12 @@ void TDataTables::ChangeTab(int step) {
   SelectCurrent();
 }
 
+void TDataTables::ChooseTab(TTableTab tab) {
+  if (!TabVisible(tab)) return;
+  tab_ = tab;
+  ChangeTab(0);
+}
+
 void TDataTables::PageQuantity(int step) {
   if (labelsActive_) return;
   if (tab_ == TTableTab::Top) {

@@ -78,6 +78,8 @@ public:
   /// the current quantity, selects the current quantity; a top-system or register quantity
   /// first takes the index last chosen for an aquifer quantity.
   void ChangeTab(int step);
+  /// A click on a shown tab: as ChangeTab, to that tab.
+  void ChooseTab(TTableTab tab);
   /// Page Up (-1) or Page Down (1): the previous or next quantity of the active table (the next
   /// aquifer, wrapping round; in the top-system table the next system). Nothing in the label
   /// table.

@@ -72,8 +72,6 @@ void TFemDataGrid::SelectBlock(const TGridRect& block) {
   selection_.Right = std::clamp(std::max(block.Left, block.Right), 0, lastCol);
   selection_.Top = std::clamp(std::min(block.Top, block.Bottom), 0, lastRow);
   selection_.Bottom = std::clamp(std::max(block.Top, block.Bottom), 0, lastRow);
-  col_ = selection_.Left;
-  row_ = selection_.Top;
 }
 
 void TFemDataGrid::ScrollIntoView(int row) {

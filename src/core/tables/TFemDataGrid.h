@@ -87,7 +87,7 @@ public:
   const TGridRect& Selection() const { return selection_; }
   /// Selects one cell (clamped into the table) and scrolls its row into view.
   void SelectCell(int col, int row);
-  /// Selects a block (clamped into the table; the selected cell becomes its top left corner).
+  /// Selects a block for the clipboard (clamped into the table); the selected cell stays.
   void SelectBlock(const TGridRect& block);
   /// The first row shown.
   int TopRow() const { return topRow_; }
