@@ -59,11 +59,9 @@ void TNodeValueTekening::Draw(TNetwerk& view) {
   const double range = maximum_ - minimum_;
   for (const auto& [node, value] : drawn) {
     const TColor color = NodeValueColor(range > 0.0 ? (value - minimum_) / range : 0.0);
-    canvas->SetPenColor(color);
-    canvas->SetBrush(color, TBrushPattern::Solid);
-    const int x = node->ScreenX, y = node->ScreenY;
-    canvas->Polygon({{x - HalfSide, y - HalfSide}, {x + HalfSide, y - HalfSide}, {x + HalfSide, y + HalfSide},
-                     {x - HalfSide, y + HalfSide}});
+    // Single pixels: the window's canvas writes them straight into its picture.
+    for (int dy = -HalfSide; dy <= HalfSide; ++dy)
+      for (int dx = -HalfSide; dx <= HalfSide; ++dx) canvas->Pixel(node->ScreenX + dx, node->ScreenY + dy, color);
   }
 }
 

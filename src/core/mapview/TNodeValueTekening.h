@@ -14,7 +14,7 @@ namespace aquarond {
 /// 0 .. 1 are clamped.
 TColor NodeValueColor(double fraction);
 
-/// Draws a filled square of 5 x 5 pixels at every drawn node (view state Drawn) in the ramp
+/// Draws a square of 5 x 5 pixels at every drawn node (view state Drawn) in the ramp
 /// colour of the node's value of Quantity, the ramp spanning the smallest to the largest value
 /// of the drawn nodes (all nodes blue when these are equal). The layer's name is the caption of
 /// the quantity (the legend title). Its colour is not used.

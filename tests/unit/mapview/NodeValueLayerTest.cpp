@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "MapFixture.h"
 #include "mapview/TNodeValueTekening.h"
 
@@ -41,14 +44,27 @@ struct TValueMap : TMapFixture {
     view.ValueLayer = std::make_unique<TNodeValueTekening>(TParamLaag{ParamKind::Transmissivity, 1}, "trans. 1");
   }
   TNodeValueTekening& Layer() { return static_cast<TNodeValueTekening&>(*view.ValueLayer); }
-  /// The squares drawn: "x,y colour" of every polygon's first corner moved to the node.
-  std::vector<std::string> Squares() const {
-    std::vector<std::string> squares;
-    for (const std::string& line : Recorded("polygon ")) {
+  /// The squares drawn, in node order: "x,y colour" for every drawn node whose 25 pixels around
+  /// it were last drawn in one colour.
+  std::vector<std::string> Squares() {
+    std::map<std::pair<int, int>, std::string> last;  // pixel -> the colour drawn last
+    for (const std::string& line : Recorded("pixel ")) {
       int x = 0, y = 0;
-      std::sscanf(line.c_str(), "polygon %d,%d", &x, &y);
-      squares.push_back(std::to_string(x + TNodeValueTekening::HalfSide) + "," +
-                        std::to_string(y + TNodeValueTekening::HalfSide) + " " + line.substr(line.rfind('#'), 7));
+      std::sscanf(line.c_str(), "pixel %d,%d", &x, &y);
+      last[{x, y}] = line.substr(line.rfind('#'));
+    }
+    std::vector<std::string> squares;
+    for (int number = 1; number <= model.NodeCount(); ++number) {
+      const Tnode& node = Node(number);
+      std::set<std::string> colors;
+      const int h = TNodeValueTekening::HalfSide;
+      for (int dy = -h; dy <= h; ++dy)
+        for (int dx = -h; dx <= h; ++dx) {
+          const auto found = last.find({node.ScreenX + dx, node.ScreenY + dy});
+          colors.insert(found == last.end() ? "none" : found->second);
+        }
+      if (colors.size() == 1 && *colors.begin() != "none")
+        squares.push_back(std::to_string(node.ScreenX) + "," + std::to_string(node.ScreenY) + " " + *colors.begin());
     }
     return squares;
   }
