@@ -126,6 +126,16 @@ private slots:
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(polder.Current(), (TParamLaag{K::Head, 1}));
     QVERIFY(polder.errors.isEmpty());
+
+    // A top system created resets the relaxation factor; a changed value does not.
+    TCalcOptions& calc = polder.document.Options().CalcOptions;
+    calc.RELAX = 1.5;
+    QVERIFY(polder.document.AssignFormula({K::Precipitation, 1}, "0.001", TFormulaNodes::All).Ok());
+    QCOMPARE(calc.RELAX, 1.5);
+    polder.Model().EnsureDataSet(K::EvaporationL, 1);
+    emit polder.document.dataChanged();
+    QCOMPARE(calc.RELAX, 0.0);
+    QCOMPARE(polder.View("gridTop")->model()->rowCount(), 12);  // 1, blank, 2, blank, 3, blank, 3
   }
 
   void aFormulaTypedIntoTheTableChangesTheNodeAndTheMap() {
