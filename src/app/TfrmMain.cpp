@@ -990,7 +990,13 @@ void TfrmMain::ShowHelp() {
                 "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
                 "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
                 "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
-                "F11 line marker, F12 jump to node.");
+                "F11 line marker, F12 jump to node.\n\n"
+                "Data panel: the selected row is the current quantity, coloured on the map in walking and input mode.\n"
+                "Left/Right change the tab, Page Up/Down the aquifer or system, Up/Down move in \"Top\".\n"
+                "Input: Enter opens the value for a number or formula and assigns it at the node, Esc gives it up;\n"
+                "F3 marked nodes, F4 non-marked nodes, F5 all nodes, F6 undo;\n"
+                "Ctrl+C copies cells, Ctrl+V pastes values.\n"
+                "Creating or closing a top system sets the relaxation factor back to 0.");
 }
 
 void TfrmMain::ShowAbout() {

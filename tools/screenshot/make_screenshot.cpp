@@ -1,5 +1,6 @@
 // make_screenshot: shows the main window with an example project as a user would see it after a
-// calculation and a water balance of the marked nodes, and saves a picture of the screen.
+// calculation and a water balance of the marked nodes, the aquifer's head chosen in the data
+// panel, and saves a picture of the screen.
 //
 //   make_screenshot PROJECT.fpr OUTPUT.png
 //
@@ -15,6 +16,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "TDataPanel.h"
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TfrmCalculation.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
       window.Map().SetNodeMark(i, true);
   }
   window.Command("actionBalance1")->trigger();
+  // The calculated head of the aquifer as the current quantity: the map colours it at every node.
+  window.DataPanel().PageQuantity(1);
   WaitForDrawing(window.Map());
   Wait(500);
 

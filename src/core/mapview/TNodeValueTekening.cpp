@@ -17,7 +17,8 @@ namespace aquarond {
 namespace {
 
 /// The ramp's colours from the smallest to the largest value: red, green, blue.
-constexpr std::array<std::array<int, 3>, 5> Ramp = {{{0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}}};
+constexpr std::array<std::array<int, 3>, 5> Ramp = {
+    {{0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}}};
 
 }  // namespace
 

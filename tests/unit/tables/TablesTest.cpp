@@ -344,8 +344,10 @@ TEST(DataTables, TabsComeAndGoWithTheirData) {
   TDataTables& t = panel.tables;
   const auto shown = [&t] {
     std::string tabs;
-    for (int tab = 0; tab < TableTabCount; ++tab)
-      if (t.TabVisible(static_cast<TTableTab>(tab))) tabs += TableTabCaption(static_cast<TTableTab>(tab)) + std::string(" ");
+    for (int tab = 0; tab < TableTabCount; ++tab) {
+      const auto which = static_cast<TTableTab>(tab);
+      if (t.TabVisible(which)) tabs += TableTabCaption(which) + std::string(" ");
+    }
     return tabs + (t.LabelsVisible() ? "labels" : "");
   };
   EXPECT_EQ(shown(), "Param ");
