@@ -158,7 +158,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   prompt_ = std::make_unique<TWindowPrompt>(document_.Dialogs());
   document_.FileInOut().SetPrompt(*prompt_);
   panel_ = new TDataPanel(document_, vivi_.MainStatus, *prompt_, central);
-  panel_->setFixedWidth(250);
+  panel_->setFixedWidth(290);
   body->addWidget(panel_);
   document_.FileInOut().Hooks.StartCalculation = [this] { RunCalculation(/*autoClose=*/false); };
 
@@ -939,6 +939,9 @@ void TfrmMain::RunCalculation(bool autoClose) {
   }
   map_->SetBlinking(document_.Model().NodeCount() > 0 && Mode() != moDraw);
   if (balance_ && balance_->isVisible() && !balance_->Recompute()) ReleaseBalanceButtons();
+  // The heads changed: the tables and the node-value layer show the new ones.
+  panel_->ShowNode();
+  ShowQuantityOnMap();
   RefreshStatus();
   RefreshCurrentNode();
   if (!result.SteadySummary.isEmpty())

@@ -59,7 +59,13 @@ TFemDataGrid& TDataGridView::Grid() { return model_.Grid(); }
 
 void TDataGridView::ShowSelection(bool selectCell) {
   TFemDataGrid& grid = Grid();
-  for (int col = 0; col + 1 < grid.ColCount(); ++col) setColumnWidth(col, grid.ColWidth(col));
+  // The fixed columns at their widths, wider where the font needs it for the longest text.
+  for (int col = 0; col + 1 < grid.ColCount(); ++col) {
+    int width = grid.ColWidth(col);
+    for (int row = 0; row < grid.RowCount(); ++row)
+      width = std::max(width, fontMetrics().horizontalAdvance(QString::fromStdString(grid.Cell(col, row))) + 8);
+    setColumnWidth(col, width);
+  }
   grid.VisibleRows = std::max(1, viewport()->height() / GridRowHeight);
   if (grid.RowCount() > 0) {
     const QModelIndex cell = model_.index(grid.Row(), grid.Col());
