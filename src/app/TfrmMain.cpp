@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,6 +25,7 @@
 #include <algorithm>
 
 #include "SpecialAsciiCommands.h"
+#include "TDataPanel.h"
 #include "TDocument.h"
 #include "TInterpolationRunner.h"
 #include "TMapWidget.h"
@@ -42,6 +42,7 @@
 #include "calc/run/TECalculate.h"
 #include "files/TPrompt.h"
 #include "interpolate/XyzImport.h"
+#include "mapview/TNodeValueTekening.h"
 #include "mapview/TTekening.h"
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
@@ -116,13 +117,22 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   setObjectName("frmMain");
   setWindowTitle("Aquarond");
 
-  // The map, the status line and the mode bar, top to bottom.
+  // The map with the status line under it and the data panel right of them; the mode bar under
+  // everything.
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(2);
+  auto* mapColumn = new QVBoxLayout;
+  mapColumn->setContentsMargins(0, 0, 0, 0);
+  mapColumn->setSpacing(0);
+  body->addLayout(mapColumn, 1);
+  layout->addLayout(body, 1);
   map_ = new TMapWidget(document_.Model(), document_.Options(), central);
-  layout->addWidget(map_, 1);
+  mapColumn->addWidget(map_, 1);
   auto* statusLine = new QStatusBar(central);
   statusLine->setSizeGripEnabled(false);
   statusNode_ = new QLabel(statusLine);
@@ -145,7 +155,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   statusLine->addWidget(statusMessage_);
   statusLine->addWidget(statusCurrent_);
   statusLine->addWidget(status_, 1);
-  layout->addWidget(statusLine);
+  mapColumn->addWidget(statusLine);
   modeBar_ = new QWidget(central);
   modeBar_->setObjectName("modeBar");
   layout->addWidget(modeBar_);
@@ -154,6 +164,9 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   document_.Dialogs().SetParent(this);
   prompt_ = std::make_unique<TWindowPrompt>(document_.Dialogs());
   document_.FileInOut().SetPrompt(*prompt_);
+  panel_ = new TDataPanel(document_, vivi_.MainStatus, *prompt_, central);
+  panel_->setFixedWidth(290);
+  body->addWidget(panel_);
   document_.FileInOut().Hooks.StartCalculation = [this] { RunCalculation(/*autoClose=*/false); };
 
   AquiferQuestion = [this] { return TfrmAquifers::Ask(this); };
@@ -190,11 +203,12 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
     ++modelReplacements_;
     ModelLoadedOrCleared();
   });
-  connect(&document_, &TDocument::dataChanged, this, [this] {
-    FillQuantityList();
-    RefreshCurrentNode();
-    map_->Redraw();
+  connect(&document_, &TDocument::dataChanged, this, &TfrmMain::DataChanged);
+  connect(panel_, &TDataPanel::quantityChanged, this, &TfrmMain::ShowQuantityOnMap);
+  connect(&document_, &TDocument::undoChanged, this, [this](bool available) {
+    if (QAction* undo = Command("actionUndo")) undo->setEnabled(available);
   });
+  if (QAction* undo = Command("actionUndo")) undo->setEnabled(document_.CanUndo());
   connect(&document_, &TDocument::marksChanged, this, &TfrmMain::MarksChanged);
 
   setAcceptDrops(true);
@@ -414,16 +428,6 @@ void TfrmMain::BuildModeBar() {
     toolbars_[mode] = bar;
   }
 
-  // Input mode chooses the quantity its commands work on.
-  QToolBar* input = toolbars_[moEnter];
-  input->addSeparator();
-  input->addWidget(new QLabel(" Quantity: ", input));
-  quantity_ = new QComboBox(input);
-  quantity_->setObjectName("quantityChooser");
-  quantity_->setToolTip("The quantity the input commands change");
-  connect(quantity_, &QComboBox::activated, this, &TfrmMain::QuantityChosen);
-  input->addWidget(quantity_);
-
   // Drawing mode: the colour new layers get.
   QToolBar* draw = toolbars_[moDraw];
   draw->addSeparator();
@@ -552,6 +556,8 @@ void TfrmMain::ChooseUnits() {
                                                options.Units == TLengthUnit::Feet ? 1 : 0, false, &ok);
   if (!ok) return;
   options.Units = chosen == "Feet" ? TLengthUnit::Feet : TLengthUnit::Meter;
+  panel_->Rebuild();  // the titles carry the unit
+  ShowQuantityOnMap();
   RefreshCurrentNode();
 }
 
@@ -711,7 +717,7 @@ void TfrmMain::ModelLoadedOrCleared() {
   vivi_.MainStatus.ResetQuantity();
   for (QAction* action : modelCommands_) action->setEnabled(loaded);
   document_.Options().CalcOptions.BuildQuantityCodes(document_.Model().LayerCount());
-  FillQuantityList();
+  panel_->Reset();
   TNetwerk& view = map_->Netwerk();
   view.ClearLayers();
   view.ShowBalanceAreas = false;
@@ -771,7 +777,10 @@ void TfrmMain::RefreshCurrentNode() {
   statusCurrent_->setMinimumWidth(statusCurrent_->fontMetrics().horizontalAdvance(statusCurrent_->text()) + 12);
 }
 
-void TfrmMain::CurrentNodeChanged(int) { RefreshCurrentNode(); }
+void TfrmMain::CurrentNodeChanged(int) {
+  RefreshCurrentNode();
+  panel_->ShowNode();
+}
 
 void TfrmMain::PointerMoved(int number, double, double) {
   const Tnode* node = document_.Model().Node(number);
@@ -793,6 +802,7 @@ void TfrmMain::PointerMoved(int number, double, double) {
 }
 
 void TfrmMain::NodePicked(int number) {
+  panel_->Escape();  // a click on the map discards an edit in progress
   if (number <= 0) return;
   map_->SetCurrentNode(number);
   if (Mode() == moWalk) {
@@ -834,6 +844,7 @@ void TfrmMain::SetMode(Tmode mode) {
       map_->Netwerk().ShowNamedLayer(LayerName::ModelGrid, document_.Options().Palette(drawColorIndex_));
   }
   if (old != mode) map_->Redraw();
+  panel_->ShowNode();  // the selected cell in the mode's colours; an edit ends with input mode
   vivi_.ModeController.ShowToolbar(mode);
   LayOutModeBar();
 }
@@ -930,21 +941,23 @@ void TfrmMain::WaterBalance(int set, bool pressed) {
 
 // --- input mode ---------------------------------------------------------------------------------------------
 
-void TfrmMain::FillQuantityList() {
-  quantity_->clear();
+void TfrmMain::ShowQuantityOnMap() {
+  TNetwerk& view = map_->Netwerk();
   const TMainStatus& status = vivi_.MainStatus;
-  for (const TQuantityCode& code : document_.Options().CalcOptions.NodeQuantityCodes) {
-    quantity_->addItem(QString::fromStdString(code.Code),
-                       QVariant::fromValue(QPoint(code.Quantity.Kind, code.Quantity.Index)));
-    if (code.Quantity.Kind == status.Kind && code.Quantity.Index == status.Index)
-      quantity_->setCurrentIndex(quantity_->count() - 1);
+  if (document_.Model().NodeCount() == 0) {
+    view.ValueLayer.reset();
+  } else {
+    view.ValueLayer = std::make_unique<TNodeValueTekening>(TParamLaag{status.Kind, status.Index},
+                                                           panel_->Tables().Caption());
   }
+  if (Mode() == moWalk || Mode() == moEnter) map_->Redraw();
 }
 
-void TfrmMain::QuantityChosen(int row) {
-  const QPoint quantity = quantity_->itemData(row).toPoint();
-  vivi_.MainStatus.Kind = static_cast<std::uint8_t>(quantity.x());
-  vivi_.MainStatus.Index = quantity.y();
+void TfrmMain::DataChanged() {
+  if (panel_->Rebuild()) document_.Options().CalcOptions.ResetRelax();
+  RefreshCurrentNode();
+  ShowQuantityOnMap();
+  if (Mode() != moWalk && Mode() != moEnter) map_->Redraw();
 }
 
 void TfrmMain::ImportXyzData() {
@@ -1023,6 +1036,9 @@ void TfrmMain::RunCalculation(bool autoClose, QWidget* parent) {
   }
   map_->SetBlinking(document_.Model().NodeCount() > 0 && Mode() != moDraw);
   if (balance_ && balance_->isVisible() && !balance_->Recompute()) ReleaseBalanceButtons();
+  // The heads changed: the tables and the node-value layer show the new ones.
+  panel_->ShowNode();
+  ShowQuantityOnMap();
   RefreshStatus();
   RefreshCurrentNode();
   if (!result.SteadySummary.isEmpty())
@@ -1074,7 +1090,13 @@ void TfrmMain::ShowHelp() {
                 "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
                 "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
                 "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
-                "F11 line marker, F12 jump to node.");
+                "F11 line marker, F12 jump to node.\n\n"
+                "Data panel: the selected row is the current quantity, coloured on the map in walking and input mode.\n"
+                "Left/Right change the tab, Page Up/Down the aquifer or system, Up/Down move in \"Top\".\n"
+                "Input: Enter opens the value for a number or formula and assigns it at the node, Esc gives it up;\n"
+                "F3 marked nodes, F4 non-marked nodes, F5 all nodes, F6 undo;\n"
+                "Ctrl+C copies cells, Ctrl+V pastes values.\n"
+                "Creating or closing a top system sets the relaxation factor back to 0.");
 }
 
 void TfrmMain::ShowAbout() {

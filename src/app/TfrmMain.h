@@ -20,11 +20,11 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class QComboBox;
 class QVBoxLayout;
 
 namespace aquarond {
 
+class TDataPanel;
 class TDocument;
 class TInterpolationRunner;
 class TMapWidget;
@@ -76,6 +76,8 @@ public:
 
   /// The map.
   TMapWidget& Map() override { return *map_; }
+  /// The data panel right of the map.
+  TDataPanel& DataPanel() override { return *panel_; }
   /// The application object (mode bar list, shared selection).
   TVivi& Vivi() { return vivi_; }
   /// The command with that object name, or null.
@@ -184,8 +186,11 @@ private:
   /// Switches the automarker and the line marker off.
   void EndMarkers();
   void ReleaseBalanceButtons();
-  void QuantityChosen(int row);
-  void FillQuantityList();
+  /// The current quantity or its values changed: the node-value layer follows, the map redraws.
+  void ShowQuantityOnMap();
+  /// Data were read, created, changed or closed: the tables rebuilt (a top system created or
+  /// closed resets the relaxation factor), the node's text and the map again.
+  void DataChanged();
 
   TVivi vivi_;
   TDocument& document_;
@@ -208,7 +213,7 @@ private:
   std::vector<QAction*> modelCommands_;                   ///< enabled exactly while a model is loaded
   QMenu* commandsMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
-  QComboBox* quantity_ = nullptr;
+  TDataPanel* panel_ = nullptr;
   QToolButton* colorButton_ = nullptr;
   std::vector<QAction*> balanceButtons_;
 

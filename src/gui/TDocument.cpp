@@ -144,25 +144,37 @@ TCalcOptionsStored TDocument::StoreCalcOptions(TCalcOptionsForm& form) {
 }
 
 void TDocument::RememberUndo(TFormulaBackup backup) {
-  undo_ = std::move(backup);
+  undo_.clear();
+  undo_.push_back(std::move(backup));
   ++undoSerial_;
   emit undoChanged(true);
 }
 
+void TDocument::RememberUndo(std::vector<TFormulaBackup> backups) {
+  undo_ = std::move(backups);
+  ++undoSerial_;
+  emit undoChanged(!undo_.empty());
+}
+
 bool TDocument::Undo() {
-  if (!undo_) return false;
-  const TFormulaBackup backup = std::move(*undo_);
-  undo_.reset();
-  backup.Restore(model_);
-  MarkTargetModified(model_, backup.Target());
+  if (undo_.empty()) return false;
+  const std::vector<TFormulaBackup> backups = std::move(undo_);
+  undo_.clear();
   emit undoChanged(false);
+  // Values are kept per node number: after nodes came or went they would land on other nodes.
+  for (const TFormulaBackup& backup : backups)
+    if (backup.NodeCount() != model_.NodeCount()) return false;
+  for (auto backup = backups.rbegin(); backup != backups.rend(); ++backup) {
+    backup->Restore(model_);
+    MarkTargetModified(model_, backup->Target());
+  }
   emit dataChanged();
   return true;
 }
 
 void TDocument::WithdrawUndo() {
-  if (!undo_) return;
-  undo_.reset();
+  if (undo_.empty()) return;
+  undo_.clear();
   emit undoChanged(false);
 }
 
@@ -182,6 +194,37 @@ bool TDocument::ImportXyz(TParamLaag target, const std::string& fileName, TXyzSe
 void TDocument::ApplyInterpolation(const TInterpolationColumn& column, const TInterpolationResult& result) {
   aquarond::ApplyInterpolation(model_, column, result);
   emit dataChanged();
+}
+
+TFormulaResult TDocument::AssignFormula(TParamLaag target, std::string_view formula, TFormulaNodes nodes) {
+  TFormulaContext context;
+  context.Nodes = nodes;
+  context.ReferenceNode = model_.CurrentNode;
+  TFormulaResult result = EvaluateFormula(model_, target, formula, context);
+  if (!result.Ok()) return result;
+  RememberUndo(result.Undo);
+  emit dataChanged();
+  return result;
+}
+
+TFormulaResult TDocument::AssignAtCurrentNode(const std::vector<std::pair<TParamLaag, std::string>>& formulas) {
+  TFormulaContext context;
+  context.Nodes = TFormulaNodes::Current;
+  context.ReferenceNode = model_.CurrentNode;
+  std::vector<TFormulaBackup> done;
+  TFormulaResult result;
+  for (const auto& [target, formula] : formulas) {
+    result = EvaluateFormula(model_, target, formula, context);
+    if (!result.Ok()) {
+      for (auto backup = done.rbegin(); backup != done.rend(); ++backup) backup->Restore(model_);
+      return result;
+    }
+    done.push_back(std::move(result.Undo));
+  }
+  if (done.empty()) return result;
+  RememberUndo(std::move(done));
+  emit dataChanged();
+  return result;
 }
 
 void TDocument::Clear() {

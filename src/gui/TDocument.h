@@ -7,8 +7,12 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "TQtPrompt.h"
+#include "calc/formula/EvaluateFormula.h"
 #include "calc/formula/TFormulaBackup.h"
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
@@ -96,13 +100,25 @@ public:
   /// or formula typed into a table, a one-quantity import, an interpolation), in place of any
   /// earlier one.
   void RememberUndo(TFormulaBackup backup);
+  /// Remembers the states of several quantities changed in one step (a block pasted into a
+  /// table), taken in the order of the changes; Undo puts them back in reverse order.
+  void RememberUndo(std::vector<TFormulaBackup> backups);
   /// Whether a change can be taken back.
-  bool CanUndo() const { return undo_.has_value(); }
-  /// The quantity the remembered change holds (meaningful while CanUndo).
-  TParamLaag UndoTarget() const { return undo_ ? undo_->Target() : TParamLaag{}; }
-  /// Puts the remembered quantity back, marks its file modified and forgets it; false when
-  /// nothing is remembered.
+  bool CanUndo() const { return !undo_.empty(); }
+  /// The quantity the remembered change holds (the first of a step; meaningful while CanUndo).
+  TParamLaag UndoTarget() const { return undo_.empty() ? TParamLaag{} : undo_.front().Target(); }
+  /// Puts the remembered quantities back, marks their files modified and forgets them; false
+  /// when nothing is remembered, or when the number of nodes changed since (the values belong to
+  /// other nodes then: they are forgotten).
   bool Undo();
+
+  // --- value entry (dataChanged) --------------------------------------------------------------
+  /// Assigns formula to target at the nodes chosen by nodes, with the current node as reference
+  /// (EvaluateFormula); a success is remembered for Undo and announced. A failure changes nothing.
+  TFormulaResult AssignFormula(TParamLaag target, std::string_view formula, TFormulaNodes nodes);
+  /// Assigns every formula to its target at the current node, all or none: at the first failure
+  /// the ones before are taken back and that failure is returned. A success is one Undo step.
+  TFormulaResult AssignAtCurrentNode(const std::vector<std::pair<TParamLaag, std::string>>& formulas);
   /// Forgets the remembered change: a calculation, a file read, a network change or a new model
   /// makes it meaningless.
   void WithdrawUndo();
@@ -148,7 +164,7 @@ private:
   TQtPrompt dialogs_;
   TEFileInOut fileInOut_;
   THeads heads_ = THeads::AsRead;
-  std::optional<TFormulaBackup> undo_;
+  std::vector<TFormulaBackup> undo_;  ///< the last undoable step, in the order of its changes
   unsigned undoSerial_ = 0;
 };
 

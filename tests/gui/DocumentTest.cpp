@@ -96,6 +96,13 @@ private slots:
       QCOMPARE(model.Node(2)->GetValue(t1.Kind, t1.Index), 99.0);
     }
     QCOMPARE(undo.size(), 8);  // on and off: once for the undo, three times for the withdrawals
+
+    // After nodes came or went the values would land on other nodes: they are dropped instead.
+    changeT1();
+    model.DeleteNode(6);
+    QVERIFY(!document.Undo());
+    QVERIFY(!document.CanUndo());
+    QCOMPARE(model.Node(2)->GetValue(t1.Kind, t1.Index), 99.0);
   }
 };
 

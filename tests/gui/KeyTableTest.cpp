@@ -82,6 +82,10 @@ private slots:
     row("walk F12", moWalk, Qt::Key_F12, "actionJumpToNode", "Jump to node");
     row("input Ins", moEnter, Qt::Key_Insert, "actionInputDrawGrid", "Draw grid");
     row("input F2", moEnter, Qt::Key_F2, "actionMarkData", "Mark data or labels");
+    row("input F3", moEnter, Qt::Key_F3, "actionAssignMarked", "Marked nodes");
+    row("input F4", moEnter, Qt::Key_F4, "actionAssignNonMarked", "Non-marked nodes");
+    row("input F5", moEnter, Qt::Key_F5, "actionAssignAll", "All nodes");
+    row("input F6", moEnter, Qt::Key_F6, "actionUndo", "Undo");  // F5 left something to undo
     row("input F7", moEnter, Qt::Key_F7, "actionInterpolate", "Interpolate");
     row("input F8", moEnter, Qt::Key_F8, "actionReleaseHeads", "Nonfixed head marked nodes");
     row("input F9", moEnter, Qt::Key_F9, "actionFixHeads", "Fixed head marked nodes");
@@ -95,7 +99,7 @@ private slots:
     row("draw F4", moDraw, Qt::Key_F4, "actionConnectMarked", "Connect marked nodes");
     row("draw F5", moDraw, Qt::Key_F5, "actionDrawBoundary", "Draw boundary");
     // Keys of one mode do nothing in another.
-    row("input F6: none", moEnter, Qt::Key_F6, "", "");
+    row("input F7: none", moEnter, Qt::Key_F7, "", "");
     row("draw F12: none", moDraw, Qt::Key_F12, "", "");
     row("alter grid F2: none", moResize, Qt::Key_F2, "", "");
     // The window-wide keys, from any mode.
@@ -147,7 +151,9 @@ private slots:
                                             "actionToggleMarks",  "actionAutomarker",   "actionLineMarker",
                                             "actionJumpToNode"};
     QTest::newRow("input") << moEnter
-                           << QStringList{"actionInputDrawGrid",     "actionMarkData",         "actionInterpolate",
+                           << QStringList{"actionInputDrawGrid",     "actionMarkData",         "actionAssignMarked",
+                                          "actionAssignNonMarked",   "actionAssignUpToMarked", "actionAssignIntoMarked",
+                                          "actionAssignAll",         "actionUndo",             "actionInterpolate",
                                           "actionReleaseHeads",      "actionFixHeads",         "actionMarkFixedHeads",
                                           "actionReadParameterFile", "actionSaveParameterFile"};
     QTest::newRow("drawing") << moDraw
@@ -163,8 +169,10 @@ private slots:
     QStringList listed;
     for (QAction* action : window_->findChild<QMenu*>("menuCommands")->actions()) {
       listed << action->objectName();
-      // A model is loaded; alter-grid mode's note is never a command.
-      QCOMPARE(action->isEnabled(), action->objectName() != "actionAlterGridLater");
+      // A model is loaded; alter-grid mode's note is never a command; "Undo" waits for a change.
+      const bool enabled = action->objectName() == "actionUndo" ? document_.CanUndo()
+                                                                 : action->objectName() != "actionAlterGridLater";
+      QCOMPARE(action->isEnabled(), enabled);
     }
     QCOMPARE(listed, commands);
   }

@@ -3,7 +3,6 @@
 // calculate", a batch file run in the calculation window and stopped, a damaged file, and the
 // recent files and window placement kept in the settings.
 
-#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include <QtTest>
 
 #include "MessagePrompt.h"
+#include "TDataGridView.h"
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TestSupport.h"
@@ -72,6 +72,13 @@ std::vector<double> Heads(TModel& model, int aquifer) {
   for (int i = 1; i <= model.NodeCount(); ++i)
     heads.push_back(model.GetValue(*model.Node(i), aquifer, ParamKind::Head));
   return heads;
+}
+
+/// Clicks the value cell of a row of the "Param" table.
+void ClickParamRow(TfrmMain& window, int row) {
+  auto* view = window.findChild<TDataGridView*>("gridParam");
+  const QModelIndex cell = view->model()->index(row, 2);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
 
 QStringList MenuTexts(QMenu& menu) {
@@ -215,11 +222,9 @@ private slots:
     QCOMPARE(window.Mode(), moEnter);
     QTest::keyClick(&map, Qt::Key_F10);
     QCOMPARE(errors, QStringList{"First select head parameter"});
-    auto* quantity = window.findChild<QComboBox*>("quantityChooser");
-    const int h2 = quantity->findText("H2");
-    QVERIFY(h2 >= 0);
-    quantity->setCurrentIndex(h2);
-    emit quantity->activated(h2);
+    ClickParamRow(window, 7);  // H2
+    QCOMPARE((TParamLaag{window.Vivi().MainStatus.Kind, window.Vivi().MainStatus.Index}),
+             (TParamLaag{ParamKind::Head, 2}));
     TModel& model = document.Model();
     model.Node(5)->SetMarked(true);
     const bool wasFixed = model.Node(5)->IsFixed(2);
@@ -228,9 +233,7 @@ private slots:
     QVERIFY(document.Registry().ModelFile().Modified);
 
     // F12 saves the chosen quantity to a file of its own, F11 reads it back.
-    const int t1 = quantity->findText("T1");
-    quantity->setCurrentIndex(t1);
-    emit quantity->activated(t1);
+    ClickParamRow(window, 2);  // T1
     QTemporaryDir dir;
     TScriptedPrompt& prompt = messages;
     prompt.Files = {dir.filePath("rect.t1").toStdString(), dir.filePath("rect.t1").toStdString()};

@@ -1,6 +1,7 @@
 // make_screenshot: shows the main window with an example project as a user would see it after a
-// calculation and a water balance of the marked nodes, and saves a picture of the screen; with a
-// third name also a picture of the "Calculation options" window, its two pages side by side.
+// calculation and a water balance of the marked nodes, the aquifer's head chosen in the data
+// panel, and saves a picture of the screen; with a third name also a picture of the "Calculation
+// options" window, its two pages side by side.
 //
 //   make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png]
 //
@@ -19,6 +20,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "TDataPanel.h"
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TfrmCalcOptions.h"
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
       window.Map().SetNodeMark(i, true);
   }
   window.Command("actionBalance1")->trigger();
+  // The calculated head of the aquifer as the current quantity: the map colours it at every node.
+  window.DataPanel().PageQuantity(1);
   WaitForDrawing(window.Map());
   Wait(500);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "TDataPanel.h"
 #include "TDocument.h"
 #include "TInterpolationRunner.h"
 #include "TfrmInterpolationOptions.h"
@@ -115,6 +116,18 @@ std::vector<TCommandEntry> InputCommands(TCommandContext& context) {
   return {
       ModelCommand("actionInputDrawGrid", "Draw grid", "Grid", Qt::Key_Insert, [c](bool) { DrawModelGrid(*c); }),
       ModelCommand("actionMarkData", "Mark data or labels", "Mark data", Qt::Key_F2, [c](bool) { MarkData(*c); }),
+      ModelCommand("actionAssignMarked", "Marked nodes", "Marked", Qt::Key_F3,
+                   [c](bool) { c->DataPanel().AssignTo(TFormulaNodes::Marked); }),
+      ModelCommand("actionAssignNonMarked", "Non-marked nodes", "Non-marked", Qt::Key_F4,
+                   [c](bool) { c->DataPanel().AssignTo(TFormulaNodes::Unmarked); }),
+      ModelCommand("actionAssignUpToMarked", "Up to marked nodes", "Up to marked", {},
+                   [c](bool) { c->DataPanel().AssignTo(TFormulaNodes::UpToMarked); }),
+      ModelCommand("actionAssignIntoMarked", "Up to and including", "Up to and incl.", {},
+                   [c](bool) { c->DataPanel().AssignTo(TFormulaNodes::IntoMarked); }),
+      ModelCommand("actionAssignAll", "All nodes", "All", Qt::Key_F5,
+                   [c](bool) { c->DataPanel().AssignTo(TFormulaNodes::All); }),
+      {"actionUndo", "Undo", {}, {}, QKeySequence(Qt::Key_F6), TEnableRule::Always, TCommandKind::Plain,
+       TKeyMatch::AnyModifiers, [c](bool) { c->Document().Undo(); }},
       {InterpolateCommandName,
        "Interpolate",
        {},

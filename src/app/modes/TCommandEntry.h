@@ -15,6 +15,7 @@ class QWidget;
 
 namespace aquarond {
 
+class TDataPanel;
 class TDocument;
 class TInterpolationRunner;
 class TMapWidget;
@@ -66,6 +67,8 @@ public:
   virtual ~TCommandContext() = default;
   virtual TDocument& Document() = 0;
   virtual TMapWidget& Map() = 0;
+  /// The data panel: the tables of the current node and the current quantity.
+  virtual TDataPanel& DataPanel() = 0;
   /// The shared selection: current node, current quantity, mode.
   virtual TMainStatus& MainStatus() = 0;
   /// Where the commands tell the user things and ask for files.

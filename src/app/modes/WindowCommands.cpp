@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "TDataPanel.h"
 #include "TMapWidget.h"
 
 namespace aquarond {
@@ -44,18 +45,22 @@ std::vector<TCommandEntry> WindowCommands(TCommandContext& context) {
                    TKeyMatch::AnyModifiers,
                    [c](bool) { QApplication::clipboard()->setImage(c->Map().Picture()); }});
   table.insert(table.end(), {
-                                KeyEntry(Qt::Key_Escape, [c](bool) { c->Map().Escape(); }),
+                                KeyEntry(Qt::Key_Escape,
+                                         [c](bool) {
+                                           c->Map().Escape();
+                                           c->DataPanel().Escape();
+                                         }),
                                 KeyEntry(Qt::Key_Plus, [c](bool) { c->Map().ZoomIn(); }),
                                 KeyEntry(Qt::Key_Minus, [c](bool) { c->Map().ZoomOut(); }),
-                                // The data tables move with these keys.
-                                KeyEntry(Qt::Key_Return, {}),
-                                KeyEntry(Qt::Key_Enter, {}),
-                                KeyEntry(Qt::Key_PageUp, {}),
-                                KeyEntry(Qt::Key_PageDown, {}),
-                                KeyEntry(Qt::Key_Left, {}),
-                                KeyEntry(Qt::Key_Right, {}),
-                                KeyEntry(Qt::Key_Up, {}),
-                                KeyEntry(Qt::Key_Down, {}),
+                                // The data tables move with these keys wherever the focus is.
+                                KeyEntry(Qt::Key_Return, [c](bool) { c->DataPanel().EnterKey(); }),
+                                KeyEntry(Qt::Key_Enter, [c](bool) { c->DataPanel().EnterKey(); }),
+                                KeyEntry(Qt::Key_PageUp, [c](bool) { c->DataPanel().PageQuantity(-1); }),
+                                KeyEntry(Qt::Key_PageDown, [c](bool) { c->DataPanel().PageQuantity(1); }),
+                                KeyEntry(Qt::Key_Left, [c](bool) { c->DataPanel().ChangeTab(-1); }),
+                                KeyEntry(Qt::Key_Right, [c](bool) { c->DataPanel().ChangeTab(1); }),
+                                KeyEntry(Qt::Key_Up, [c](bool) { c->DataPanel().MoveRow(-1); }),
+                                KeyEntry(Qt::Key_Down, [c](bool) { c->DataPanel().MoveRow(1); }),
                             });
   return table;
 }

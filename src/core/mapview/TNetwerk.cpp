@@ -250,6 +250,8 @@ bool TNetwerk::StartNextLayer() {
 
 void TNetwerk::FinishDrawing() {
   if (redrawKind_ == TRedrawKind::Network) {
+    if (!interrupted_ && ValueLayer && ValueLayer->Visible && (mode_ == moWalk || mode_ == moEnter))
+      ValueLayer->Draw(*this);
     if (mode_ == moWalk) {
       marksColor_ = options_.GenerateGridColor();
       if (ShowBalanceAreas && !interrupted_) DrawBalanceAreas();

@@ -323,6 +323,10 @@ public:
   std::function<void()> AfterLayers;
   /// Called at the end of every redraw to draw the edit state (selected connection).
   std::function<void()> DrawEditState;
+  /// The node-value layer of the current quantity (null: none), drawn over the network at the
+  /// end of a network redraw that was not interrupted, in walking and input mode. It is not one
+  /// of the drawing layers.
+  std::unique_ptr<TTekening> ValueLayer;
 
 private:
   enum class Stage { Idle, Network, Layers, LayerSteps, Finish };

@@ -25,7 +25,8 @@ enum class TTekeningKind : int {
   MapGrid = 8,   ///< a map grid with its spacing and origin
   Vectors = 9,   ///< flow vectors of one aquifer
   Image = 10,    ///< a background picture
-  Dxf = 11       ///< the primitives of a DXF drawing
+  Dxf = 11,      ///< the primitives of a DXF drawing
+  NodeValues = 12  ///< the current quantity's value at every drawn node, coloured on a ramp
 };
 
 /// Names of the layers the map draws by name.

@@ -157,4 +157,26 @@ std::string FormatHead(double x, double errorCriterion) {
   return FormatSignificant(x, c + 1, c + 1, false, false);
 }
 
+std::string FormatLevel(double x, bool wide) {
+  if (x > -99.995 && x < 999.9995) return FormatFixed(x, wide ? 5 : 3);
+  return FormatSignificant(x, 7, wide ? 9 : 7, false, false);
+}
+
+std::string FormatParameter(double x, bool wide) {
+  if (x == 0.0) return "0";
+  return wide ? FormatSignificant(x, 5, 9, false, true) : FormatSignificant(x, 5, 7, false, false);
+}
+
+std::string FormatRegister(double x) {
+  std::string text = FormatGeneral(x, 7);
+  std::replace(text.begin(), text.end(), ',', '.');
+  const std::size_t e = text.find_first_of("eE");
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1;
+  if (digits < text.size() && text[digits] == '+') text.erase(digits, 1);
+  if (digits < text.size() && text[digits] == '-') ++digits;
+  while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+  return text;
+}
+
 }  // namespace aquarond

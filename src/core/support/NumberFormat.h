@@ -24,4 +24,18 @@ std::string FormatSignificant(double x, int digits, int width, bool rightAlign, 
 /// "12.34568", 123456789 -> "1.2345E8").
 std::string FormatHead(double x, double errorCriterion);
 
+/// A level (head, top, layer thickness, drain or river level) in the data tables: fixed-point
+/// with 5 decimals in a wide table, 3 in a narrow one, while -99.995 < x < 999.9995
+/// (12.3456789 -> "12.34568" wide, "12.346" narrow); otherwise FormatSignificant(x, 7, 9 wide or
+/// 7 narrow, false, false) (1234.5 -> "1234.5").
+std::string FormatLevel(double x, bool wide);
+
+/// Any other parameter in the data tables: "0" for 0, otherwise FormatSignificant(x, 5, 9, false,
+/// true) in a wide table and FormatSignificant(x, 5, 7, false, false) in a narrow one.
+std::string FormatParameter(double x, bool wide);
+
+/// An extra register's value in the data tables: "%1.7g" with the "+" and the leading zeros of
+/// the exponent removed ("1.5e20", "1e-5", "0.125").
+std::string FormatRegister(double x);
+
 }  // namespace aquarond
