@@ -397,6 +397,8 @@ void TfrmMain::BuildMenus() {
   });
   copyTimeCurve_->setObjectName("actionCopyTimeCurve");
   copyTimeCurve_->setEnabled(false);
+  QAction* exportSpecial =
+      exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportSpecialAscii(*this); });
   exportSpecial->setObjectName("actionExportSpecial");
   modelCommands_.insert(modelCommands_.end(), {importSpecial, exportSpecial});
 

@@ -99,7 +99,7 @@ private slots:
     row("draw F4", moDraw, Qt::Key_F4, "actionConnectMarked", "Connect marked nodes");
     row("draw F5", moDraw, Qt::Key_F5, "actionDrawBoundary", "Draw boundary");
     // Keys of one mode do nothing in another.
-    row("input F7: none", moEnter, Qt::Key_F7, "", "");
+    row("draw F6: none", moDraw, Qt::Key_F6, "", "");
     row("draw F12: none", moDraw, Qt::Key_F12, "", "");
     row("alter grid F2: none", moResize, Qt::Key_F2, "", "");
     // The window-wide keys, from any mode.
