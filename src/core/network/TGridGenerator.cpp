@@ -196,7 +196,12 @@ int TGridGenerator::RunStep(int step) {
       model_.ElementCount = 0;
       model_.ComputeExtent();
       return StepResult::Success;
-    case GenerationStep::NodesOnSegments: ReadEdgeInput(); return NodesOnLines();
+    case GenerationStep::NodesOnSegments: {
+      ReadEdgeInput();
+      const int result = NodesOnLines();
+      if (result == StepResult::Success) segmentNodeCount_ = model_.NodeCount();
+      return result;
+    }
     case GenerationStep::NodesInRegions: {
       const int result = NodesInAreas();
       if (result == StepResult::Success) {
