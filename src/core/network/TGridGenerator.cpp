@@ -217,8 +217,8 @@ int TGridGenerator::RunStep(int step) {
   }
 }
 
-TStepReport TGridGenerator::NextStep() {
-  TStepReport report;
+TGenerationReport TGridGenerator::NextStep() {
+  TGenerationReport report;
   report.Step = step_;
   if (running_ || step_ == GenerationStep::Complete || step_ == GenerationStep::Blocked) return report;
   const int step = step_;

@@ -50,7 +50,7 @@ private:
 };
 
 /// What "Next step" did, for the window or the batch runner to show.
-struct TStepReport {
+struct TGenerationReport {
   int Step = 0;          ///< the step that ran
   int Result = 0;        ///< its result code (StepResult); 0 also when an input error stopped it
   std::string Message;   ///< the message to show ("" when nothing is to be shown)
@@ -101,7 +101,7 @@ public:
   // --- the cycle ---------------------------------------------------------------------------
   /// Runs the current step and moves on as its result says (see GenerationStep). Ignored (an
   /// empty report) in steps 1 and 7 and while a step runs.
-  TStepReport NextStep();
+  TGenerationReport NextStep();
   /// The current step.
   int Step() const { return step_; }
   /// Caption of "Next step" in a step.

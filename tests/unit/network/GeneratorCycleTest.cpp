@@ -69,7 +69,7 @@ TEST(GeneratorCycle, ResultCodesLeadToTheirSteps) {
     generator.Script = c.Script;
     ASSERT_FALSE(generator.NextStep().Failed);
     ASSERT_EQ(generator.Step(), GenerationStep::NodesOnSegments);
-    TStepReport report;
+    TGenerationReport report;
     for (int i = 0; i < c.Presses; ++i) report = generator.NextStep();
     EXPECT_EQ(generator.Step(), c.FinalStep);
     EXPECT_EQ(report.Failed, c.Failed) << report.Message;
@@ -81,7 +81,7 @@ TEST(GeneratorCycle, TheRunOrderAndTheMessages) {
   TModel model;
   TScriptedGenerator generator(model);
   FillThreeNodes(generator);
-  TStepReport report;
+  TGenerationReport report;
   for (int i = 0; i < 6; ++i) report = generator.NextStep();
   EXPECT_EQ(generator.Ran, (std::vector<int>{2, 3, 4, 6}));
   EXPECT_EQ(report.Message, "The network has now been generated");
@@ -156,7 +156,7 @@ TEST(GeneratorCycle, StepZeroRefusesBadFixedNodes) {
     TModel model;
     TScriptedGenerator generator(model);
     generator.FixedNodeRows = c.Rows;
-    const TStepReport report = generator.NextStep();
+    const TGenerationReport report = generator.NextStep();
     EXPECT_TRUE(report.Failed);
     EXPECT_EQ(report.Message, c.Message);
     EXPECT_EQ(report.FixedNodeRow, c.Row);

@@ -13,8 +13,8 @@ namespace aquarond::test {
 namespace {
 
 /// Runs "Next step" until generation completes or a step fails; answers the last report.
-TStepReport RunToEnd(TGridGenerator& generator) {
-  TStepReport report;
+TGenerationReport RunToEnd(TGridGenerator& generator) {
+  TGenerationReport report;
   for (int guard = 0; guard < 10 && generator.Step() != GenerationStep::Complete; ++guard) {
     report = generator.NextStep();
     if (report.Failed || report.Warning) break;
@@ -34,7 +34,7 @@ TEST(GridGenerator, ExampleInputGeneratesAConsistentNetwork) {
   TModel model;
   TGrid grid(model);
   grid.ExampleInput();
-  const TStepReport report = RunToEnd(grid);
+  const TGenerationReport report = RunToEnd(grid);
   ASSERT_EQ(grid.Step(), GenerationStep::Complete) << report.Message;
   EXPECT_EQ(report.Message, "The network has now been generated");
   grid.CreateAquifers(1);
@@ -64,7 +64,7 @@ TEST(GridGenerator, HexagonsOfAnyRadiusGiveSevenNodesAndSixElements) {
     TModel model;
     TGrid grid(model);
     grid.Hexagon(100.0, -50.0, radius);
-    const TStepReport report = RunToEnd(grid);
+    const TGenerationReport report = RunToEnd(grid);
     ASSERT_EQ(grid.Step(), GenerationStep::Complete) << report.Message;
     EXPECT_EQ(model.NodeCount(), 7);
     EXPECT_EQ(model.ElementCount, 6);
@@ -90,7 +90,7 @@ struct TGridAtSegments {
     Grid.FixedNodeRows = std::move(fixed);
     Grid.SegmentRows = std::move(segments);
     Grid.RegionRows = std::move(regions);
-    const TStepReport report = Grid.NextStep();
+    const TGenerationReport report = Grid.NextStep();
     EXPECT_FALSE(report.Failed) << report.Message;
   }
 };
@@ -173,7 +173,7 @@ TEST(GridGenerator, ASharedSegmentIsInteriorAndGetsNoFrontLinks) {
       EXPECT_FALSE(node->IsBoundary());
     }
   }
-  const TStepReport report = RunToEnd(at.Grid);
+  const TGenerationReport report = RunToEnd(at.Grid);
   ASSERT_EQ(at.Grid.Step(), GenerationStep::Complete) << report.Message;
   at.Grid.CreateAquifers(1);
   EXPECT_EQ(FindingsText(CheckNetwork(at.Model)), "");
@@ -184,7 +184,7 @@ TEST(GridGenerator, AGapInTheOutlineBlocksWithTheChainListed) {
   const std::vector<TCellRow> fixed{{"0", "0"}, {"100", "0"}, {"100", "100"}, {"0", "100"}, {"0", "50"}};
   TGridAtSegments at(fixed, {{"30", "2", "1", "2"}, {"30", "2", "2", "3"}, {"30", "2", "3", "4"}, {"30", "2", "5", "1"}},
                      {{"30", "4", "1", "2", "3", "4"}});
-  const TStepReport report = at.Grid.NextStep();
+  const TGenerationReport report = at.Grid.NextStep();
   EXPECT_TRUE(report.Warning);
   EXPECT_EQ(report.Message, "Open outer boundary or overlapping segments !\nModel boundary segments : 4 1 2 3 ");
   EXPECT_EQ(at.Grid.Step(), GenerationStep::Blocked);
@@ -221,7 +221,7 @@ TEST(GridGenerator, EdgeTablesAreValidated) {
     std::vector<TCellRow>& table = c.Table == 2 ? grid.SegmentRows : grid.RegionRows;
     table[static_cast<std::size_t>(c.Row - 1)][static_cast<std::size_t>(c.Cell)] = c.Text;
     ASSERT_FALSE(grid.NextStep().Failed);
-    const TStepReport report = grid.NextStep();
+    const TGenerationReport report = grid.NextStep();
     EXPECT_TRUE(report.Failed);
     EXPECT_EQ(report.Message, c.Message);
     EXPECT_EQ(grid.Step(), GenerationStep::NodesOnSegments);
@@ -243,7 +243,7 @@ TEST(GridGenerator, AFixedNodeOutsideTheOutlineIsNamed) {
   TGrid grid(model);
   grid.ExampleInput();
   grid.FixedNodeRows.push_back({"20000", "5000"});
-  const TStepReport report = RunToEnd(grid);
+  const TGenerationReport report = RunToEnd(grid);
   EXPECT_TRUE(report.Failed);
   EXPECT_EQ(report.Step, GenerationStep::Elements);
   EXPECT_EQ(report.Message, "Node 9 found outside model boundary !");
@@ -269,7 +269,7 @@ TEST(GridGenerator, AnInterruptedStepRunsAgainFromWhereItStarted) {
   ASSERT_EQ(grid.Step(), GenerationStep::NodesInRegions);
   progress.Yields = 0;
   progress.InterruptAt = 1;
-  TStepReport report = grid.NextStep();
+  TGenerationReport report = grid.NextStep();
   EXPECT_EQ(report.Message, "Interruption by escape key");
   EXPECT_TRUE(report.Warning);
   EXPECT_EQ(grid.Step(), GenerationStep::NodesInRegions);
