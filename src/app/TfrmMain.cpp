@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "TDocument.h"
+#include "TGridController.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "TfrmAquifers.h"
@@ -39,6 +40,7 @@
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
 #include "modes/DrawingCommands.h"
+#include "modes/GridCommands.h"
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
@@ -56,7 +58,8 @@ struct TModeTable {
   std::vector<TCommandEntry> (*Build)(TCommandContext&);
 };
 constexpr TModeTable ModeTables[] = {
-    {moWalk, WalkingCommands}, {moEnter, InputCommands}, {moDraw, DrawingCommands}, {moResize, AlterGridCommands}};
+    {moWalk, WalkingCommands}, {moEnter, InputCommands}, {moDraw, DrawingCommands}, {moResize, AlterGridCommands},
+    {moGrid, GridCommands}};
 
 /// Whether a key-only entry takes the key with these modifiers.
 bool TakesKey(const TCommandEntry& entry, int key, Qt::KeyboardModifiers modifiers) {
@@ -152,6 +155,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   AquiferQuestion = [this] { return TfrmAquifers::Ask(this); };
 
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
+  gridController_ = std::make_unique<TGridController>(static_cast<TCommandContext&>(*this), this);
   BuildMenus();
   BuildModeBar();
 
@@ -189,6 +193,8 @@ TfrmMain::~TfrmMain() {
 }
 
 TPrompt& TfrmMain::Prompt() { return *prompt_; }
+
+TGeneratorCommands& TfrmMain::Generator() { return *gridController_; }
 
 void TfrmMain::ShowStatusMessage(const QString& text) { statusMessage_->setText(text); }
 
@@ -255,6 +261,7 @@ void TfrmMain::BuildMenus() {
 
   // Files.
   QMenu* files = menuBar()->addMenu("&Files");
+  files->addAction("&New grid...", this, [this] { gridController_->Start(); })->setObjectName("actionNewGrid");
   QAction* open = files->addAction("&Open...", this, &TfrmMain::OpenFromDialog);
   open->setObjectName("actionOpen");
   open->setShortcut(QKeySequence::Open);
@@ -394,14 +401,29 @@ void TfrmMain::BuildModeBar() {
   draw->addWidget(colorButton_);
   SetDrawColor(drawColorIndex_);
 
+  // The generator toolbar takes the place of the mode toolbars while a generator runs.
+  generatorBar_ = new QToolBar(modeBar_);
+  generatorBar_->setObjectName("toolbarGenerator");
+  generatorBar_->setFixedHeight(TModeController::ToolbarHeight);
+  generatorBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  generatorBar_->setMovable(false);
+  for (const TModeCommand& command : modeCommands_[moGrid]) generatorBar_->addAction(command.Action);
+  layout->addWidget(generatorBar_);
+
   LayOutModeBar();
 }
 
 void TfrmMain::LayOutModeBar() {
   const TModeController& controller = vivi_.ModeController;
+  const bool generating = IsGeneratorMode(Mode());
   for (Tmode mode : ToolbarModes) {
-    toolbars_[mode]->setVisible(controller.IsShown(mode));
+    toolbars_[mode]->setVisible(controller.IsShown(mode) && !generating);
     toolbarItems_[mode]->setChecked(controller.IsShown(mode));
+  }
+  if (generatorBar_) generatorBar_->setVisible(generating);
+  if (generating) {
+    modeBar_->setFixedHeight(TModeController::ToolbarHeight);
+    return;
   }
   // Shown toolbars stay in ascending mode order: the layout holds them in that order already.
   modeBar_->setFixedHeight(controller.BarHeight());
@@ -621,7 +643,9 @@ void TfrmMain::ClearModel() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   map_->StopDrawing();
-  if (!document_.FileInOut().SaveChangesQuery()) {
+  // While generating, the generator's unsaved network is asked for; the model is its work.
+  const bool generating = gridController_->Active();
+  if (generating ? !gridController_->SaveFirst() : !document_.FileInOut().SaveChangesQuery()) {
     event->ignore();
     return;
   }
@@ -779,7 +803,17 @@ QToolBar* TfrmMain::ModeToolbar(Tmode mode) const {
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (IsGeneratorMode(Mode())) {
-    QApplication::beep();
+    // Only Esc, + and - act while generating.
+    if (key == Qt::Key_Escape)
+      gridController_->Escape();
+    else if (key == Qt::Key_Plus)
+      map_->ZoomIn();
+    else if (key == Qt::Key_Minus)
+      map_->ZoomOut();
+    else if ((event->modifiers() & Qt::AltModifier) != 0 || key == Qt::Key_Alt)
+      QMainWindow::keyPressEvent(event);
+    else
+      QApplication::beep();
     return;
   }
   if (const TCommandEntry* entry = KeyCommand(Mode(), key, event->modifiers())) {

@@ -16,6 +16,7 @@ class QWidget;
 namespace aquarond {
 
 class TDocument;
+class TGeneratorCommands;
 class TMapWidget;
 class TPrompt;
 
@@ -84,6 +85,8 @@ public:
   virtual void SetDrawColor(int index) = 0;
   /// Walking mode's water balance of a node set (TBalanceNodeSet), shown (pressed) or released.
   virtual void WaterBalance(int set, bool pressed) = 0;
+  /// The generator commands of the generation modes.
+  virtual TGeneratorCommands& Generator() = 0;
 };
 
 /// The "Draw grid" command of several modes: the "Model grid" layer in the drawing colour.
