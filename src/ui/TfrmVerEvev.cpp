@@ -143,6 +143,7 @@ void TfrmVerEvev::FillPage(int page) {
       table->setItem(r, c, new QTableWidgetItem(cell < cells.size() ? QString::fromStdString(cells[cell]) : QString()));
     }
   }
+  table->resizeColumnsToContents();
   CountBox(page)->setValue(table->rowCount());
   filling_ = false;
 }
