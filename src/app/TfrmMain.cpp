@@ -178,6 +178,17 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
     map_->Redraw();
   });
   connect(&document_, &TDocument::marksChanged, this, &TfrmMain::MarksChanged);
+  // While a generator owns the model, no other model is opened and no other mode entered.
+  connect(gridController_.get(), &TGridController::activeChanged, this, [this](bool active) {
+    for (const char* name : {"actionOpen", "actionNewGrid"}) Command(name)->setEnabled(!active);
+    if (active) {
+      for (const char* name : {"actionClear", "actionSaveAll", "actionSaveAs"}) Command(name)->setEnabled(false);
+    }
+    recentMenu_->setEnabled(!active && !recent_.Files().empty());
+    for (auto& [mode, item] : modeItems_) {
+      if (item) item->setEnabled(!active);
+    }
+  });
 
   setAcceptDrops(true);
   ApplyPlacement();
@@ -610,7 +621,7 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void TfrmMain::dropEvent(QDropEvent* event) {
   const QString file = DraggedFile(event->mimeData());
-  if (file.isEmpty()) return;
+  if (file.isEmpty() || gridController_->Active()) return;
   event->acceptProposedAction();
   // Opened once the drop has finished: opening may ask questions and run a calculation.
   QTimer::singleShot(0, this, [this, file] { OpenRecent(file); });

@@ -63,6 +63,8 @@ private slots:
     QVERIFY(window.findChild<QToolBar*>("toolbarGenerator")->isVisible());
     QVERIFY(!window.findChild<QToolBar*>("toolbarMode2")->isVisible());
     QCOMPARE(window.windowTitle(), QString("Aquarond - Polder North.fen"));
+    QVERIFY(!window.Command("actionOpen")->isEnabled());  // the generator owns the model
+    QVERIFY(!window.Command("actionMode2")->isEnabled());
     TfrmVerEvev* form = window.GridController().Form();
     QVERIFY(form != nullptr);
     QCOMPARE(form->windowTitle(), QString("Network grid generator"));
@@ -98,6 +100,7 @@ private slots:
     QCOMPARE(at.Prompt.Log[at.Prompt.Log.size() - 2], std::string("ask: Save a FEN-file first ?"));
     QCOMPARE(window.Mode(), moWalk);
     QVERIFY(!window.GridController().Active());
+    QVERIFY(window.Command("actionOpen")->isEnabled());
     QVERIFY(window.findChild<QDockWidget*>("dockGridInput") == nullptr || !window.findChild<QDockWidget*>("dockGridInput")->isVisible());
     const TModel& model = at.Document.Model();
     QCOMPARE(model.NodeCount(), 108);

@@ -287,6 +287,7 @@ TEST(GridGenerator, RelaxationMovesOnlyInsideNodesAndUsesTheSweepsNewPositions) 
   TModel model;
   TGrid grid(model, &progress);
   grid.ExampleInput();
+  grid.FixedNodeRows.push_back({"6000", "5000"});  // on no segment: it holds its neighbours
   for (int i = 0; i < 4; ++i) grid.NextStep();
   ASSERT_EQ(grid.Step(), GenerationStep::RelaxGrid);
   const int segmentNodes = grid.SegmentNodeCount();
@@ -302,6 +303,9 @@ TEST(GridGenerator, RelaxationMovesOnlyInsideNodesAndUsesTheSweepsNewPositions) 
       for (const Tnode* n : model.Node(i)->Neighbours) held[static_cast<std::size_t>(n->Number - 1)] = true;
     }
   }
+  int heldInside = 0;
+  for (int i = segmentNodes + 1; i <= model.NodeCount(); ++i) heldInside += held[static_cast<std::size_t>(i - 1)];
+  EXPECT_GE(heldInside, 3);
   // One sweep by hand, in number order, each node from its neighbours' latest positions.
   std::vector<std::pair<double, double>> expected = before;
   for (int i = 1; i <= model.NodeCount(); ++i) {
