@@ -14,6 +14,7 @@
 #include "TMapWidget.h"
 #include "TfrmMain.h"
 #include "TfrmVerEvev.h"
+#include "files/NetworkFile.h"
 #include "files/TPrompt.h"
 #include "mapview/TTekening.h"
 #include "network/NetworkCheck.h"
@@ -149,6 +150,25 @@ private slots:
     QCOMPARE(at.Window.Mode(), moWalk);
     QVERIFY(!at.Window.GridController().Active());
     QCOMPARE(at.Document.Model().NodeCount(), 0);
+  }
+
+  void TheFirstSaveAsksWhereThenSavesThere() {
+    TGeneratingWindow at;
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("north.fen").toStdString();
+    at.Prompt.Files = {file};
+    at.Window.Command("actionGridSave")->trigger();
+    QCOMPARE(at.Prompt.Dialogs.size(), std::size_t{1});
+    QCOMPARE(at.Prompt.Dialogs[0].Title, std::string("Save network file"));
+    QCOMPARE(at.Prompt.Dialogs[0].FileName, std::string("Polder North.fen"));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(file)));
+    QVERIFY(!at.Grid().Modified);
+    at.PressUntil(GenerationStep::Complete);
+    at.Window.Command("actionGridSave")->trigger();
+    QCOMPARE(at.Prompt.Dialogs.size(), std::size_t{1});  // no second question
+    TModel network;
+    ReadNetworkFile(network, file, 1);
+    QCOMPARE(network.NodeCount(), 108);
   }
 
   void OtherKeysBeepWhileGenerating() {
