@@ -28,6 +28,7 @@
 #include "TDataPanel.h"
 #include "TDocument.h"
 #include "TInterpolationRunner.h"
+#include "TGridController.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "TfrmAquifers.h"
@@ -47,6 +48,7 @@
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
 #include "modes/DrawingCommands.h"
+#include "modes/GridCommands.h"
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
@@ -64,7 +66,8 @@ struct TModeTable {
   std::vector<TCommandEntry> (*Build)(TCommandContext&);
 };
 constexpr TModeTable ModeTables[] = {
-    {moWalk, WalkingCommands}, {moEnter, InputCommands}, {moDraw, DrawingCommands}, {moResize, AlterGridCommands}};
+    {moWalk, WalkingCommands}, {moEnter, InputCommands}, {moDraw, DrawingCommands}, {moResize, AlterGridCommands},
+    {moGrid, GridCommands}};
 
 /// Whether a key-only entry takes the key with these modifiers.
 bool TakesKey(const TCommandEntry& entry, int key, Qt::KeyboardModifiers modifiers) {
@@ -187,6 +190,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
           [stopInterpolation] { stopInterpolation->setEnabled(false); });
 
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
+  gridController_ = std::make_unique<TGridController>(static_cast<TCommandContext&>(*this), this);
   BuildMenus();
   BuildModeBar();
 
@@ -210,6 +214,17 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   });
   if (QAction* undo = Command("actionUndo")) undo->setEnabled(document_.CanUndo());
   connect(&document_, &TDocument::marksChanged, this, &TfrmMain::MarksChanged);
+  // While a generator owns the model, no other model is opened and no other mode entered.
+  connect(gridController_.get(), &TGridController::activeChanged, this, [this](bool active) {
+    for (const char* name : {"actionOpen", "actionNewGrid"}) Command(name)->setEnabled(!active);
+    if (active) {
+      for (const char* name : {"actionClear", "actionSaveAll", "actionSaveAs"}) Command(name)->setEnabled(false);
+    }
+    recentMenu_->setEnabled(!active && !recent_.Files().empty());
+    for (auto& [mode, item] : modeItems_) {
+      if (item) item->setEnabled(!active);
+    }
+  });
 
   setAcceptDrops(true);
   ApplyPlacement();
@@ -225,6 +240,8 @@ TfrmMain::~TfrmMain() {
 }
 
 TPrompt& TfrmMain::Prompt() { return *prompt_; }
+
+TGeneratorCommands& TfrmMain::Generator() { return *gridController_; }
 
 void TfrmMain::ShowStatusMessage(const QString& text) { statusMessage_->setText(text); }
 
@@ -299,6 +316,7 @@ void TfrmMain::BuildMenus() {
 
   // Files.
   QMenu* files = menuBar()->addMenu("&Files");
+  files->addAction("&New grid...", this, [this] { gridController_->Start(); })->setObjectName("actionNewGrid");
   QAction* open = files->addAction("&Open...", this, &TfrmMain::OpenFromDialog);
   open->setObjectName("actionOpen");
   open->setShortcut(QKeySequence::Open);
@@ -451,14 +469,29 @@ void TfrmMain::BuildModeBar() {
   draw->addWidget(colorButton_);
   SetDrawColor(drawColorIndex_);
 
+  // The generator toolbar takes the place of the mode toolbars while a generator runs.
+  generatorBar_ = new QToolBar(modeBar_);
+  generatorBar_->setObjectName("toolbarGenerator");
+  generatorBar_->setFixedHeight(TModeController::ToolbarHeight);
+  generatorBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  generatorBar_->setMovable(false);
+  for (const TModeCommand& command : modeCommands_[moGrid]) generatorBar_->addAction(command.Action);
+  layout->addWidget(generatorBar_);
+
   LayOutModeBar();
 }
 
 void TfrmMain::LayOutModeBar() {
   const TModeController& controller = vivi_.ModeController;
+  const bool generating = IsGeneratorMode(Mode());
   for (Tmode mode : ToolbarModes) {
-    toolbars_[mode]->setVisible(controller.IsShown(mode));
+    toolbars_[mode]->setVisible(controller.IsShown(mode) && !generating);
     toolbarItems_[mode]->setChecked(controller.IsShown(mode));
+  }
+  if (generatorBar_) generatorBar_->setVisible(generating);
+  if (generating) {
+    modeBar_->setFixedHeight(TModeController::ToolbarHeight);
+    return;
   }
   // Shown toolbars stay in ascending mode order: the layout holds them in that order already.
   modeBar_->setFixedHeight(controller.BarHeight());
@@ -648,7 +681,7 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void TfrmMain::dropEvent(QDropEvent* event) {
   const QString file = DraggedFile(event->mimeData());
-  if (file.isEmpty()) return;
+  if (file.isEmpty() || gridController_->Active()) return;
   event->acceptProposedAction();
   // Opened once the drop has finished: opening may ask questions and run a calculation.
   QTimer::singleShot(0, this, [this, file] { OpenRecent(file); });
@@ -698,7 +731,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   closing_ = true;
   StopInterpolation();
   closing_ = false;
-  if (!document_.FileInOut().SaveChangesQuery()) {
+  // While generating, the generator's unsaved network is asked for; the model is its work.
+  const bool generating = gridController_->Active();
+  if (generating ? !gridController_->SaveFirst() : !document_.FileInOut().SaveChangesQuery()) {
     event->ignore();
     return;
   }
@@ -861,7 +896,17 @@ QToolBar* TfrmMain::ModeToolbar(Tmode mode) const {
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (IsGeneratorMode(Mode())) {
-    QApplication::beep();
+    // Only Esc, + and - act while generating.
+    if (key == Qt::Key_Escape)
+      gridController_->Escape();
+    else if (key == Qt::Key_Plus)
+      map_->ZoomIn();
+    else if (key == Qt::Key_Minus)
+      map_->ZoomOut();
+    else if ((event->modifiers() & Qt::AltModifier) != 0 || key == Qt::Key_Alt)
+      QMainWindow::keyPressEvent(event);
+    else
+      QApplication::beep();
     return;
   }
   if (const TCommandEntry* entry = KeyCommand(Mode(), key, event->modifiers())) {

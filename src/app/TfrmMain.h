@@ -32,6 +32,7 @@ class TPrompt;
 class TSettingsStore;
 class TfrmWaterBalance;
 class TfrmCurve;
+class TGridController;
 
 /// Main window over one document (not owned), which must outlive it.
 ///
@@ -84,6 +85,8 @@ public:
   QAction* Command(const QString& name) const override;
   /// The toolbar of a mode (walking to alter-grid).
   QToolBar* ModeToolbar(Tmode mode) const;
+  /// Grid generation: "&New grid...", the generator toolbar and the input form.
+  TGridController& GridController() { return *gridController_; }
   /// The recent files, newest first.
   const TRecentFiles& RecentFiles() const { return recent_; }
   /// The palette index new drawing layers get.
@@ -122,6 +125,7 @@ private:
   void RefreshCurrentNode() override;
   void SetDrawColor(int index) override;
   void WaterBalance(int set, bool pressed) override;
+  TGeneratorCommands& Generator() override;
 
   /// The action of a table entry, owned by the window; its key works wherever the focus is.
   QAction* CommandAction(const TCommandEntry& entry);
@@ -195,6 +199,8 @@ private:
   TVivi vivi_;
   TDocument& document_;
   std::unique_ptr<TWindowPrompt> prompt_;
+  std::unique_ptr<TGridController> gridController_;
+  QToolBar* generatorBar_ = nullptr;  ///< the generator toolbar, in place of the mode bar's toolbars
   TSettingsStore* settings_ = nullptr;
   TRecentFiles recent_;
 

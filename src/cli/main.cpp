@@ -23,6 +23,7 @@
 #include "files/TEFileInOut.h"
 #include "files/TPrompt.h"
 #include "model/TModel.h"
+#include "network/TGrid.h"
 #include "options/TCalcOptions.h"
 #include "options/TGlobalOptions.h"
 #include "support/Errors.h"
@@ -77,6 +78,11 @@ const char* const HelpText =
     "  --aquifers N          number of aquifers given to a network (1 or 2; default 1)\n"
     "  --resave IN OUT       read the project, model or network IN and write its model as the\n"
     "                        model file OUT\n"
+    "  --generate IN.fen     run the grid generator on the input of the network file IN.fen,\n"
+    "                        every step from the fixed nodes on, printing each step's result;\n"
+    "                        stops with status 1 at the first step that fails\n"
+    "  --save OUT.fen        with --generate: write the generated network and its input to\n"
+    "                        OUT.fen\n"
     "  --help                show this text\n"
     "  --version             show the program's version\n"
     "\n"
@@ -85,6 +91,7 @@ const char* const HelpText =
 
 struct TCommandLine {
   std::string SummaryFile;
+  std::string GenerateFile;
   std::string ResaveInput;
   std::string ResaveOutput;
   std::string BatchFile;
@@ -130,7 +137,8 @@ std::pair<std::string, double> ParseSetting(const std::string& text) {
 }
 
 /// The options that take values, as CLI11 names them in its messages.
-constexpr std::array<const char*, 6> ValueOptions{"--summary", "--aquifers", "--resave", "--steady", "--save", "--set"};
+constexpr std::array<const char*, 7> ValueOptions{"--summary", "--aquifers", "--resave", "--steady",
+                                                 "--save",    "--set",      "--generate"};
 
 /// Reads the arguments with CLI11 into line; throws TDataError with this program's message for
 /// an option without its value, an unknown option or a second batch file. Values are checked
@@ -145,6 +153,7 @@ void ReadArguments(const std::vector<std::string>& args, TCommandLine& line, std
   app.add_flag("--version", line.Version);
   app.add_flag("--keep-going", line.KeepGoing);
   app.add_option("--summary", line.SummaryFile);
+  app.add_option("--generate", line.GenerateFile);
   app.add_option("--aquifers", aquifers);
   std::vector<std::string> resave;
   CLI::Option* resaveOption = app.add_option("--resave", resave)->expected(2)->allow_extra_args(false);
@@ -202,6 +211,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     throw TDataError("--steady takes a project (.fpr) or model file (.fem), not \"" + line.SteadyModel + "\"");
   }
   const bool calculation = !line.BatchFile.empty() || !line.SteadyModel.empty();
+  if (!line.GenerateFile.empty()) {
+    if (calculation || !line.SummaryFile.empty() || !line.ResaveInput.empty() || !line.Settings.empty() ||
+        line.KeepGoing) {
+      throw TDataError("--generate goes with --save only");
+    }
+    if (LowerExtension(line.GenerateFile) != ".fen") {
+      throw TDataError("--generate takes a network file (.fen), not \"" + line.GenerateFile + "\"");
+    }
+    if (!line.SaveFile.empty() && LowerExtension(line.SaveFile) != ".fen") {
+      throw TDataError("--save after --generate writes a network file (.fen), not \"" + line.SaveFile + "\"");
+    }
+    return line;
+  }
   if (!calculation && (!line.SaveFile.empty() || !line.Settings.empty() || line.KeepGoing)) {
     throw TDataError("--save, --set and --keep-going go with a batch file or --steady");
   }
@@ -394,6 +416,36 @@ void Resave(const TCommandLine& line, TModel& model, TBestanden& registry, TCalc
   std::cout << "Written: " << line.ResaveOutput << "\n";
 }
 
+/// The --generate job: opens the generator's input and runs every step from step 0, printing
+/// each step's caption, the status line and the step's message; writes --save at the end.
+/// Answers the exit status: 1 at the first step that fails or stops.
+int RunGenerate(const TCommandLine& line) {
+  TModel model;
+  TGrid grid(model);
+  const std::string info = grid.OpenDataFile(line.GenerateFile);
+  if (!info.empty()) {
+    std::cerr << "aquarond-batch: " << info << "\n";
+    return ExitFailure;
+  }
+  grid.SetFixedNodeReady(true);
+  grid.SetEdgeReady(true);
+  while (grid.Step() != GenerationStep::Complete) {
+    const int step = grid.Step();
+    const TGenerationReport report = grid.NextStep();
+    std::cout << TGridGenerator::StepCaption(step) << ": " << report.Status << "\n";
+    if (report.Failed || report.Warning || grid.Step() == step) {
+      std::cerr << "aquarond-batch: " << (report.Message.empty() ? "the step did not run" : report.Message) << "\n";
+      return ExitFailure;
+    }
+    if (!report.Message.empty()) std::cout << report.Message << "\n";
+  }
+  if (!line.SaveFile.empty()) {
+    grid.SaveDataFile(line.SaveFile);
+    std::cout << "Written: " << line.SaveFile << "\n";
+  }
+  return ExitOk;
+}
+
 /// The file jobs (--summary, then --resave, on one model); answers the exit status.
 int RunFileJobs(const TCommandLine& line) {
   TModel model;
@@ -426,6 +478,7 @@ int main(int argc, char** argv) {
   }
   QCoreApplication application(argc, argv);  // QProcess of the command DOS; no event loop runs
   try {
+    if (!line.GenerateFile.empty()) return RunGenerate(line);
     if (!line.BatchFile.empty() || !line.SteadyModel.empty()) return RunCalculation(line);
     return RunFileJobs(line);
   } catch (const TAquarondError& error) {

@@ -1,5 +1,7 @@
 #include "TDocument.h"
 
+#include <filesystem>
+
 #include "calc/formula/EvaluateFormula.h"
 #include "calc/run/TCalcOptionsForm.h"
 #include "calc/run/TECalculate.h"
@@ -244,5 +246,13 @@ void TDocument::CalculationChanged(unsigned changeMask, bool completed) {
 }
 
 void TDocument::CalculationReplacedModel() { emit networkChanged(); }
+
+void TDocument::AdoptGeneratedModel(const std::string& networkFile) {
+  registry_.CloseAll();
+  registry_.RegisterModel(UntitledName, false);
+  registry_.NewIdentity();
+  registry_.RegisterProject(std::filesystem::path(networkFile).replace_extension(".fpr").string(), false);
+  emit networkChanged();
+}
 
 }  // namespace aquarond

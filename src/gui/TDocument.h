@@ -146,6 +146,10 @@ public:
   THeads Heads() const { return heads_; }
   /// A running calculation loaded or cleared the model.
   void CalculationReplacedModel();
+  /// The model now holds a network a generator made (with its aquifers): every file of the
+  /// registry is closed, the model file registered untitled, a new model identity made, the
+  /// project named networkFile with ".fpr"; announces the new network.
+  void AdoptGeneratedModel(const std::string& networkFile);
 
 signals:
   /// The network or the whole model was replaced.

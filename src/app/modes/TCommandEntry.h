@@ -18,6 +18,7 @@ namespace aquarond {
 class TDataPanel;
 class TDocument;
 class TInterpolationRunner;
+class TGeneratorCommands;
 class TMapWidget;
 class TPrompt;
 
@@ -90,6 +91,8 @@ public:
   virtual void WaterBalance(int set, bool pressed) = 0;
   /// The worker of input mode's interpolation.
   virtual TInterpolationRunner& Interpolation() = 0;
+  /// The generator commands of the generation modes.
+  virtual TGeneratorCommands& Generator() = 0;
 };
 
 /// The "Draw grid" command of several modes: the "Model grid" layer in the drawing colour.

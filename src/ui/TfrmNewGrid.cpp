@@ -1,0 +1,52 @@
+#include "TfrmNewGrid.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace aquarond {
+
+TfrmNewGrid::TfrmNewGrid(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("New grid");
+  setObjectName("frmNewGrid");
+  auto* layout = new QVBoxLayout(this);
+  const auto group = [&](const char* title, std::initializer_list<std::pair<int, const char*>> items) {
+    auto* box = new QGroupBox(title, this);
+    auto* boxLayout = new QVBoxLayout(box);
+    for (const auto& [choice, caption] : items) {
+      auto* button = new QRadioButton(caption, box);
+      button->setObjectName(QString("choice%1").arg(choice));
+      boxLayout->addWidget(button);
+      choices_[choice] = button;
+    }
+    layout->addWidget(box);
+  };
+  group("Open existing Network file with", {{NewGridChoice::OpenAppropriate, " Appropriate generator"},
+                                            {NewGridChoice::OpenWithGrid, "VerEvev"},
+                                            {NewGridChoice::OpenWithMesh, "RadIvuz"}});
+  group("Create New grid",
+        {{NewGridChoice::NewGrid, "Irregular boundary grid (VerEvev)"}, {NewGridChoice::NewMesh, "Large contrast grid (RadIvuz)"}});
+  for (int choice : {NewGridChoice::NewMesh, NewGridChoice::OpenWithMesh}) {
+    choices_[choice]->setEnabled(false);
+    choices_[choice]->setToolTip("The mesh generator is not part of this version");
+  }
+  choices_[NewGridChoice::NewGrid]->setChecked(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+int TfrmNewGrid::Choice() const {
+  for (int choice = 1; choice <= 5; ++choice)
+    if (choices_[choice]->isChecked()) return choice;
+  return NewGridChoice::Cancelled;
+}
+
+int TfrmNewGrid::Ask(QWidget* parent) {
+  TfrmNewGrid dialog(parent);
+  return dialog.exec() == QDialog::Accepted ? dialog.Choice() : NewGridChoice::Cancelled;
+}
+
+}  // namespace aquarond
