@@ -86,6 +86,9 @@ bool TParTekening::Start(TNetwerk& view) {
     return node.ViewState == ViewState::Drawn ||
            (node.ViewState != ViewState::NotExamined && !node.IsBoundary());
   };
+  values_.resize(static_cast<std::size_t>(model.NodeCount()));
+  for (const Tnode* node : model.Nodes)
+    values_[static_cast<std::size_t>(node->Number - 1)] = model.GetValue(*node, LayerNumber, QuantityKind);
   ForEachTriangle(model.Nodes, [&](const Tnode& a, const Tnode& b, const Tnode& c) {
     if (!shown(a) && !shown(b) && !shown(c)) return;
     if (NonMarkedOnly && a.IsMarked() && b.IsMarked() && c.IsMarked()) return;
@@ -104,10 +107,9 @@ bool TParTekening::Continue(TNetwerk& view) {
 }
 
 void TParTekening::DrawTriangle(TNetwerk& view, const std::array<const Tnode*, 3>& corners) {
-  const TModel& model = view.Model();
   std::array<TContourCorner, 3> values;
   for (std::size_t i = 0; i < 3; ++i)
-    values[i] = {corners[i]->X, corners[i]->Y, model.GetValue(*corners[i], LayerNumber, QuantityKind)};
+    values[i] = {corners[i]->X, corners[i]->Y, values_[static_cast<std::size_t>(corners[i]->Number - 1)]};
   geometry_.Clear();
   ContourTriangle(values, Mode(), levels_, geometry_);
   ++drawn_;
@@ -120,7 +122,7 @@ void TParTekening::DrawTriangle(TNetwerk& view, const std::array<const Tnode*, 3
         view.Line(a.X, a.Y, b.X, b.Y);
   }
   if (!geometry_.Pieces.empty() && canvas != nullptr) {
-    std::vector<TPixelPoint> polygon;
+    std::vector<TPixelPoint>& polygon = polygon_;
     for (const TContourPiece& piece : geometry_.Pieces) {
       polygon.clear();
       for (int i = 0; i < piece.Count; ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapview/Contours.h"
+#include "mapview/TCanvas.h"
 #include "mapview/TTekening.h"
 
 namespace aquarond {
@@ -83,6 +84,8 @@ private:
   void Finish(TNetwerk& view);
 
   std::vector<std::array<const Tnode*, 3>> triangles_;  ///< refers to nodes of the model
+  std::vector<double> values_;                          ///< the quantity by node number - 1, read at Start
+  std::vector<TPixelPoint> polygon_;                    ///< room for one piece on the screen
   std::size_t next_ = 0;
   std::size_t drawn_ = 0;
   TContourLevels levels_;
