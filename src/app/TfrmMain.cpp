@@ -27,18 +27,22 @@
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
+#include "TTraceRunner.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalculation.h"
+#include "TfrmLegend.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
 #include "TfrmProjectManager.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
 #include "files/TPrompt.h"
+#include "mapview/TParTekening.h"
 #include "mapview/TTekening.h"
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
 #include "modes/DrawingCommands.h"
+#include "modes/FlowCommands.h"
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
@@ -152,6 +156,16 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   AquiferQuestion = [this] { return TfrmAquifers::Ask(this); };
 
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
+  tracing_ = new TTraceRunner([this] { map_->update(); }, this);
+  // A closed parameter file takes its contour layers along.
+  document_.FileInOut().Hooks.DropLayers = [this](const std::vector<int>& kinds) {
+    TNetwerk& view = map_->Netwerk();
+    std::vector<const TTekening*> dropped;
+    for (const auto& layer : view.Layers())
+      if (const auto* contours = dynamic_cast<const TParTekening*>(layer.get()))
+        if (std::find(kinds.begin(), kinds.end(), contours->QuantityKind) != kinds.end()) dropped.push_back(contours);
+    for (const TTekening* layer : dropped) view.RemoveLayer(layer);
+  };
   BuildMenus();
   BuildModeBar();
 
@@ -186,6 +200,8 @@ TfrmMain::~TfrmMain() {
   document_.Dialogs().SetParent(nullptr);
   document_.FileInOut().SetPrompt(document_.Dialogs());
   document_.FileInOut().Hooks.StartCalculation = nullptr;
+  document_.FileInOut().Hooks.DropLayers = nullptr;
+  if (tracing_->Running()) tracing_->Finish();
 }
 
 TPrompt& TfrmMain::Prompt() { return *prompt_; }
@@ -200,11 +216,13 @@ QAction* TfrmMain::CommandAction(const TCommandEntry& entry) {
   action->setCheckable(entry.Kind != TCommandKind::Plain);
   const std::function<void(bool)> run = entry.Run;
   if (entry.Kind == TCommandKind::Switch)
-    connect(action, &QAction::toggled, this, [run](bool on) {
+    connect(action, &QAction::toggled, this, [this, run](bool on) {
+      if (tracing_->Running()) return;
       if (run) run(on);
     });
   else
-    connect(action, &QAction::triggered, this, [run](bool checked) {
+    connect(action, &QAction::triggered, this, [this, run](bool checked) {
+      if (tracing_->Running()) return;  // busy: a trace reads and writes what the commands change
       if (run) run(checked);
     });
   addAction(action);  // its key works wherever the focus is in this window
@@ -306,6 +324,18 @@ void TfrmMain::BuildMenus() {
     });
     toolbarItems_[mode] = item;
   }
+  // The legend of the last full-colour contour layer.
+  legendItem_ = view->addAction("&Legend");
+  legendItem_->setObjectName("actionLegend");
+  legendItem_->setCheckable(true);
+  legendItem_->setEnabled(false);
+  connect(legendItem_, &QAction::triggered, this, [this](bool on) {
+    if (legend_ == nullptr) return;
+    if (on)
+      legend_->show();
+    else
+      legend_->close();
+  });
 
   // Commands of the current mode.
   commandsMenu_ = menuBar()->addMenu("Comman&ds");
@@ -331,6 +361,14 @@ void TfrmMain::BuildMenus() {
   options->addAction("&Defaults", this, &TfrmMain::LoadDefaultOptions)->setObjectName("actionDefaults");
 
   // Export.
+  // Import.
+  QMenu* importMenu = menuBar()->addMenu("&Import");
+  QAction* flowlines = importMenu->addAction("&Flowlines...", this, [this] {
+    if (!tracing_->Running()) ImportFlowlines(*this);
+  });
+  flowlines->setObjectName("actionImportFlowlines");
+  modelCommands_.push_back(flowlines);
+
   QMenu* exportMenu = menuBar()->addMenu("&Export");
   QMenu* clipboard = exportMenu->addMenu("&Copy to clipboard");
   clipboard->addAction(Command("actionCopyMap"));
@@ -984,6 +1022,21 @@ void TfrmMain::ShowAbout() {
   prompt_->Show(TMessageKind::Information,
                 "Aquarond " + VersionText() +
                     "\n\nGroundwater flow in one or two aquifers under a top system, computed with finite elements.");
+}
+
+TfrmLegend* TfrmMain::Legend() const { return legend_; }
+
+int TfrmMain::ImportFlowlineFiles(const QStringList& files) { return AddFlowlineFiles(*this, files); }
+
+void TfrmMain::ShowLegend(const TParTekening& layer) {
+  if (legend_ == nullptr) {
+    legend_ = new TfrmLegend(this);
+    connect(legend_, &TfrmLegend::closed, this, [this] { legendItem_->setChecked(false); });
+  }
+  legend_->show();
+  legend_->ShowLayer(layer, document_.Options().Colors);
+  legendItem_->setEnabled(true);
+  legendItem_->setChecked(legend_->isVisible());
 }
 
 }  // namespace aquarond

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@ class TDocument;
 class TMapWidget;
 class TPrompt;
 class TSettingsStore;
+class TTraceRunner;
+class TfrmLegend;
 class TfrmWaterBalance;
 
 /// Main window over one document (not owned), which must outlive it.
@@ -74,7 +77,7 @@ public:
   /// The map.
   TMapWidget& Map() override { return *map_; }
   /// The application object (mode bar list, shared selection).
-  TVivi& Vivi() { return vivi_; }
+  TVivi& Vivi() override { return vivi_; }
   /// The command with that object name, or null.
   QAction* Command(const QString& name) const override;
   /// The toolbar of a mode (walking to alter-grid).
@@ -83,6 +86,13 @@ public:
   const TRecentFiles& RecentFiles() const { return recent_; }
   /// The palette index new drawing layers get.
   int DrawColorIndex() const override { return drawColorIndex_; }
+  /// The runner of interactive traces; while it runs every command is inert and Esc stops it.
+  TTraceRunner& Tracing() override { return *tracing_; }
+  /// Reads flowline files as layers, as "&Flowlines..." does with the files chosen; returns the
+  /// number of layers added (a file that cannot be read is reported and dropped).
+  int ImportFlowlineFiles(const QStringList& files);
+  /// The "Legend" window, or null before the first full-colour contour layer.
+  TfrmLegend* Legend() const;
 
 protected:
   /// Asks for the modified files (save-changes query); Cancel keeps the window open.
@@ -115,6 +125,7 @@ private:
   void RefreshCurrentNode() override;
   void SetDrawColor(int index) override;
   void WaterBalance(int set, bool pressed) override;
+  void ShowLegend(const TParTekening& layer) override;
 
   /// The action of a table entry, owned by the window; its key works wherever the focus is.
   QAction* CommandAction(const TCommandEntry& entry);
@@ -195,6 +206,9 @@ private:
   std::vector<QAction*> balanceButtons_;
 
   QPointer<TfrmWaterBalance> balance_;
+  TTraceRunner* tracing_ = nullptr;  ///< child of the window
+  QPointer<TfrmLegend> legend_;
+  QAction* legendItem_ = nullptr;    ///< View > "&Legend"
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
   QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
   QString runSummary_;             ///< what the last run came to (status line)

@@ -17,7 +17,10 @@ namespace aquarond {
 
 class TDocument;
 class TMapWidget;
+class TParTekening;
 class TPrompt;
+class TTraceRunner;
+class TVivi;
 
 /// When a command can be used.
 enum class TEnableRule {
@@ -84,6 +87,12 @@ public:
   virtual void SetDrawColor(int index) = 0;
   /// Walking mode's water balance of a node set (TBalanceNodeSet), shown (pressed) or released.
   virtual void WaterBalance(int set, bool pressed) = 0;
+  /// The application object: the contour and flowline drawers with their settings.
+  virtual TVivi& Vivi() = 0;
+  /// The runner of interactive traces; while it runs the window is busy.
+  virtual TTraceRunner& Tracing() = 0;
+  /// Shows the "Legend" window for a full-colour contour layer (ticks "&Legend").
+  virtual void ShowLegend(const TParTekening& layer) = 0;
 };
 
 /// The "Draw grid" command of several modes: the "Model grid" layer in the drawing colour.

@@ -384,6 +384,8 @@ struct TEDrawFlowlines::TRun {
     if (Level > R) return false;
     if (Host->StopRequested()) {
       StopAll = true;
+      LastStop = TFlowStop::KeyboardInterrupt;
+      Host->Status(FlowStopText(LastStop));
       return false;
     }
     StartLine(Theta);
