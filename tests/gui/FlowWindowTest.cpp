@@ -16,6 +16,7 @@
 
 #include "MessagePrompt.h"
 #include "TDocument.h"
+#include "files/TEFileInOut.h"
 #include "TMapWidget.h"
 #include "TTraceRunner.h"
 #include "TestSupport.h"
@@ -115,6 +116,12 @@ private slots:
     window.Command("actionDrawContours")->trigger();
     QCOMPARE(messages_, QStringList{"Interval must be positive"});
     QCOMPARE(int(LayersOf<TParTekening>(window).size()), 1);
+
+    // Closing the file of another quantity keeps the layer; closing the heads' drops it.
+    document_->FileInOut().Hooks.DropLayers({ParamKind::Storativity});
+    QCOMPARE(int(LayersOf<TParTekening>(window).size()), 1);
+    document_->FileInOut().Hooks.DropLayers({ParamKind::Head});
+    QCOMPARE(int(LayersOf<TParTekening>(window).size()), 0);
   }
 
   void flowlinesFromAWellWriteTheirFile() {
