@@ -59,6 +59,7 @@ std::optional<std::string> TParTekening::IntervalText() const { return aquarond:
 bool TParTekening::Start(TNetwerk& view) {
   const TModel& model = view.Model();
   triangles_.clear();
+  brush_ = -1;
   next_ = 0;
   drawn_ = 0;
   counted_ = false;
@@ -99,6 +100,7 @@ bool TParTekening::Start(TNetwerk& view) {
 
 bool TParTekening::Continue(TNetwerk& view) {
   if (view.Interrupted()) return false;
+  brush_ = -1;  // others may have drawn between the steps
   const std::size_t end = std::min(triangles_.size(), next_ + static_cast<std::size_t>(std::max(1, TrianglesPerStep)));
   for (; next_ < end; ++next_) DrawTriangle(view, triangles_[next_]);
   if (next_ < triangles_.size()) return true;
@@ -117,6 +119,7 @@ void TParTekening::DrawTriangle(TNetwerk& view, const std::array<const Tnode*, 3
   TPixelPoint a, b;
   if (!geometry_.Segments.empty()) {
     view.SetPenColor(Color);
+    brush_ = -1;
     for (const TContourSegment& segment : geometry_.Segments)
       if (view.ToScreen(segment.A.X, segment.A.Y, a) && view.ToScreen(segment.B.X, segment.B.Y, b))
         view.Line(a.X, a.Y, b.X, b.Y);
@@ -132,9 +135,12 @@ void TParTekening::DrawTriangle(TNetwerk& view, const std::array<const Tnode*, 3
         polygon.push_back(p);
       }
       if (static_cast<int>(polygon.size()) != piece.Count) continue;
-      const TColor color = view.Options().Palette(piece.Color);
-      view.SetPenColor(color);
-      canvas->SetBrush(color, TBrushPattern::Solid);
+      if (piece.Color != brush_) {  // pen and brush change only with the colour
+        const TColor color = view.Options().Palette(piece.Color);
+        view.SetPenColor(color);
+        canvas->SetBrush(color, TBrushPattern::Solid);
+        brush_ = piece.Color;
+      }
       canvas->Polygon(polygon);
     }
   }

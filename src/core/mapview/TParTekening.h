@@ -86,6 +86,7 @@ private:
   std::vector<std::array<const Tnode*, 3>> triangles_;  ///< refers to nodes of the model
   std::vector<double> values_;                          ///< the quantity by node number - 1, read at Start
   std::vector<TPixelPoint> polygon_;                    ///< room for one piece on the screen
+  int brush_ = -1;                                      ///< palette colour of the canvas's brush, -1 unknown
   std::size_t next_ = 0;
   std::size_t drawn_ = 0;
   TContourLevels levels_;
