@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes, drawn on a virtual X server (Xvfb) at 1280 x 720 pixels: docs/main-window.png (the main
 # window with the polder example after "&Go calculate" and a water balance of marked nodes),
-# docs/calc-options.png (the two pages of the "Calculation options" window) and
-# docs/time-curves.png (the time curves of the pumping test). Works on copies of the examples, so
-# the bundled files stay as they are.
+# docs/calc-options.png (the two pages of the "Calculation options" window), docs/flow-window.png
+# (below), docs/time-curves.png (the time curves of the pumping test) and docs/grid-generator.png
+# (the grid generator's example). Works on copies of the
+# examples, so the bundled files stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -17,6 +18,10 @@ export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/main-window.png" \
   "$root/docs/calc-options.png"
+# docs/flow-window.png: the same example with a well at its centre, the heads in full colour with
+# their legend and the flowlines traced back from the well with yearly marks (drawing mode).
+rm -f "$work"/polder.#*
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/flow-window.png" flow
 
 # docs/time-curves.png: the time-curve window on the observation file of the pumping test, run
 # by the batch runner in a copy of the example.
@@ -26,3 +31,6 @@ cp "$root"/examples/pumpingtest/pumpingtest.{feb,fem,sto} "$curves/"
 (cd "$curves" && "$build/src/cli/aquarond-batch" pumpingtest.feb > /dev/null)
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_curve_screenshot" "$curves/observation.hds" \
   "$root/docs/time-curves.png"
+
+# docs/grid-generator.png: the grid generator's example input generated to the end.
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_grid_screenshot" "$root/docs/grid-generator.png"

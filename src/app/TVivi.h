@@ -1,7 +1,9 @@
 #pragma once
 /// The application object: what every window of the program shares besides the model.
 
+#include "flow/TEDrawFlowlines.h"
 #include "mapview/TModeController.h"
+#include "mapview/TParTekening.h"
 #include "model/TMainStatus.h"
 
 namespace aquarond {
@@ -12,6 +14,8 @@ class TVivi {
 public:
   TModeController ModeController;  ///< which mode toolbars are shown
   TMainStatus MainStatus;          ///< current node, current quantity, working mode
+  TETekenContouren Contouren;      ///< makes contour layers
+  TEDrawFlowlines Flowlines;       ///< traces flowlines; its settings last as long as the program
 };
 
 }  // namespace aquarond

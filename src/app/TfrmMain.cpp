@@ -31,11 +31,13 @@
 #include "TGridController.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
+#include "TTraceRunner.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
 #include "TfrmCurve.h"
 #include "TfrmImportXyz.h"
+#include "TfrmLegend.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
 #include "TfrmProjectManager.h"
@@ -44,11 +46,13 @@
 #include "files/TPrompt.h"
 #include "interpolate/XyzImport.h"
 #include "mapview/TNodeValueTekening.h"
+#include "mapview/TParTekening.h"
 #include "mapview/TTekening.h"
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
 #include "modes/DrawingCommands.h"
 #include "modes/GridCommands.h"
+#include "modes/FlowCommands.h"
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
@@ -191,6 +195,16 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
 
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
   gridController_ = std::make_unique<TGridController>(static_cast<TCommandContext&>(*this), this);
+  tracing_ = new TTraceRunner([this] { map_->update(); }, this);
+  // A closed parameter file takes its contour layers along.
+  document_.FileInOut().Hooks.DropLayers = [this](const std::vector<int>& kinds) {
+    TNetwerk& view = map_->Netwerk();
+    std::vector<const TTekening*> dropped;
+    for (const auto& layer : view.Layers())
+      if (const auto* contours = dynamic_cast<const TParTekening*>(layer.get()))
+        if (std::find(kinds.begin(), kinds.end(), contours->QuantityKind) != kinds.end()) dropped.push_back(contours);
+    for (const TTekening* layer : dropped) view.RemoveLayer(layer);
+  };
   BuildMenus();
   BuildModeBar();
 
@@ -237,6 +251,8 @@ TfrmMain::~TfrmMain() {
   document_.Dialogs().SetParent(nullptr);
   document_.FileInOut().SetPrompt(document_.Dialogs());
   document_.FileInOut().Hooks.StartCalculation = nullptr;
+  document_.FileInOut().Hooks.DropLayers = nullptr;
+  if (tracing_->Running()) tracing_->Finish();
 }
 
 TPrompt& TfrmMain::Prompt() { return *prompt_; }
@@ -253,11 +269,13 @@ QAction* TfrmMain::CommandAction(const TCommandEntry& entry) {
   action->setCheckable(entry.Kind != TCommandKind::Plain);
   const std::function<void(bool)> run = entry.Run;
   if (entry.Kind == TCommandKind::Switch)
-    connect(action, &QAction::toggled, this, [run](bool on) {
+    connect(action, &QAction::toggled, this, [this, run](bool on) {
+      if (tracing_->Running()) return;
       if (run) run(on);
     });
   else
-    connect(action, &QAction::triggered, this, [run](bool checked) {
+    connect(action, &QAction::triggered, this, [this, run](bool checked) {
+      if (tracing_->Running()) return;  // busy: a trace reads and writes what the commands change
       if (run) run(checked);
     });
   addAction(action);  // its key works wherever the focus is in this window
@@ -368,6 +386,18 @@ void TfrmMain::BuildMenus() {
     });
     toolbarItems_[mode] = item;
   }
+  // The legend of the last full-colour contour layer.
+  legendItem_ = view->addAction("&Legend");
+  legendItem_->setObjectName("actionLegend");
+  legendItem_->setCheckable(true);
+  legendItem_->setEnabled(false);
+  connect(legendItem_, &QAction::triggered, this, [this](bool on) {
+    if (legend_ == nullptr) return;
+    if (on)
+      legend_->show();
+    else
+      legend_->close();
+  });
 
   // Commands of the current mode.
   commandsMenu_ = menuBar()->addMenu("Comman&ds");
@@ -407,6 +437,14 @@ void TfrmMain::BuildMenus() {
   importSpecial->setObjectName("actionImportSpecial");
 
   // Export.
+  // Import.
+  QMenu* importMenu = menuBar()->addMenu("&Import");
+  QAction* flowlines = importMenu->addAction("&Flowlines...", this, [this] {
+    if (!tracing_->Running()) ImportFlowlines(*this);
+  });
+  flowlines->setObjectName("actionImportFlowlines");
+  modelCommands_.push_back(flowlines);
+
   QMenu* exportMenu = menuBar()->addMenu("&Export");
   QMenu* clipboard = exportMenu->addMenu("&Copy to clipboard");
   clipboard->addAction(Command("actionCopyMap"));
@@ -1150,6 +1188,21 @@ void TfrmMain::ShowAbout() {
   prompt_->Show(TMessageKind::Information,
                 "Aquarond " + VersionText() +
                     "\n\nGroundwater flow in one or two aquifers under a top system, computed with finite elements.");
+}
+
+TfrmLegend* TfrmMain::Legend() const { return legend_; }
+
+int TfrmMain::ImportFlowlineFiles(const QStringList& files) { return AddFlowlineFiles(*this, files); }
+
+void TfrmMain::ShowLegend(const TParTekening& layer) {
+  if (legend_ == nullptr) {
+    legend_ = new TfrmLegend(this);
+    connect(legend_, &TfrmLegend::closed, this, [this] { legendItem_->setChecked(false); });
+  }
+  legend_->show();
+  legend_->ShowLayer(layer, document_.Options().Colors);
+  legendItem_->setEnabled(true);
+  legendItem_->setChecked(legend_->isVisible());
 }
 
 }  // namespace aquarond

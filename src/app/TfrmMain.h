@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ class TInterpolationRunner;
 class TMapWidget;
 class TPrompt;
 class TSettingsStore;
+class TTraceRunner;
+class TfrmLegend;
 class TfrmWaterBalance;
 class TfrmCurve;
 class TGridController;
@@ -80,7 +83,7 @@ public:
   /// The data panel right of the map.
   TDataPanel& DataPanel() override { return *panel_; }
   /// The application object (mode bar list, shared selection).
-  TVivi& Vivi() { return vivi_; }
+  TVivi& Vivi() override { return vivi_; }
   /// The command with that object name, or null.
   QAction* Command(const QString& name) const override;
   /// The toolbar of a mode (walking to alter-grid).
@@ -93,6 +96,13 @@ public:
   int DrawColorIndex() const override { return drawColorIndex_; }
   /// The worker of input mode's interpolation.
   TInterpolationRunner& Interpolation() override { return *interpolation_; }
+  /// The runner of interactive traces; while it runs every command is inert and Esc stops it.
+  TTraceRunner& Tracing() override { return *tracing_; }
+  /// Reads flowline files as layers, as "&Flowlines..." does with the files chosen; returns the
+  /// number of layers added (a file that cannot be read is reported and dropped).
+  int ImportFlowlineFiles(const QStringList& files);
+  /// The "Legend" window, or null before the first full-colour contour layer.
+  TfrmLegend* Legend() const;
 
 protected:
   /// Asks for the modified files (save-changes query); Cancel keeps the window open.
@@ -126,6 +136,7 @@ private:
   void SetDrawColor(int index) override;
   void WaterBalance(int set, bool pressed) override;
   TGeneratorCommands& Generator() override;
+  void ShowLegend(const TParTekening& layer) override;
 
   /// The action of a table entry, owned by the window; its key works wherever the focus is.
   QAction* CommandAction(const TCommandEntry& entry);
@@ -226,6 +237,9 @@ private:
   QPointer<TfrmWaterBalance> balance_;
   QPointer<TfrmCurve> curves_;           ///< the time-curve window, once made
   QAction* copyTimeCurve_ = nullptr;     ///< Export > Copy to clipboard > "Time-curve"
+  TTraceRunner* tracing_ = nullptr;  ///< child of the window
+  QPointer<TfrmLegend> legend_;
+  QAction* legendItem_ = nullptr;    ///< View > "&Legend"
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
   QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
   QString runSummary_;             ///< what the last run came to (status line)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,12 +23,15 @@
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
 #include "files/TPrompt.h"
+#include "flow/FlowlineFile.h"
+#include "flow/TEDrawFlowlines.h"
 #include "model/TModel.h"
 #include "network/TGrid.h"
 #include "options/TCalcOptions.h"
 #include "options/TGlobalOptions.h"
 #include "support/Errors.h"
 #include "support/NumberText.h"
+#include "support/TextFile.h"
 #include "support/Rounding.h"
 #include "support/Version.h"
 
@@ -83,6 +87,22 @@ const char* const HelpText =
     "                        stops with status 1 at the first step that fails\n"
     "  --save OUT.fen        with --generate: write the generated network and its input to\n"
     "                        OUT.fen\n"
+    "  --trace MODEL         trace flowlines through the heads stored in MODEL, a project (.fpr)\n"
+    "                        or model file (.fem); run --steady MODEL --save first when they are\n"
+    "                        not computed. Prints a header line and one tab-separated line per\n"
+    "                        flowline: line number, start node, end x, end y, travel time in\n"
+    "                        years and why the line stopped. Its options:\n"
+    "    --aquifer N         the aquifer whose heads drive the lines (required)\n"
+    "    --nodes 1,5,9       the start nodes; the first is the current node\n"
+    "    --label TEXT        or: every node whose text in label set 1 is TEXT, in number order\n"
+    "    --backward          trace upstream (default: downstream)\n"
+    "    --porosity P        effective porosity, > 0 (default 0.3)\n"
+    "    --thickness D       saturated thickness, > 0 (default 50)\n"
+    "    --max-years T       maximum travel time in years, 0 for none (default 0)\n"
+    "    --marks Y           years between time marks, 0 for none, negative for logarithmic\n"
+    "                        marks from |Y| (default -10)\n"
+    "    --lines-per-well K  lines around a node with a discharge, 1 .. 1000 (default 8)\n"
+    "    --out FILE          write the flowline file FILE\n"
     "  --help                show this text\n"
     "  --version             show the program's version\n"
     "\n"
@@ -102,6 +122,9 @@ struct TCommandLine {
   int Aquifers = 1;
   bool Help = false;
   bool Version = false;
+  std::string TraceModel;             ///< --trace MODEL
+  std::map<std::string, std::string> TraceOptions;  ///< the trace's options with their values, as given
+  bool Backward = false;              ///< --backward
 };
 
 /// Lower-case extension of a file name, with its point.
@@ -137,8 +160,15 @@ std::pair<std::string, double> ParseSetting(const std::string& text) {
 }
 
 /// The options that take values, as CLI11 names them in its messages.
-constexpr std::array<const char*, 7> ValueOptions{"--summary", "--aquifers", "--resave", "--steady",
-                                                 "--save",    "--set",      "--generate"};
+constexpr std::array<const char*, 17> ValueOptions{
+    "--summary", "--aquifers", "--resave",    "--steady",    "--save",      "--set",
+    "--generate", "--trace",   "--aquifer",   "--nodes",     "--label",     "--porosity",
+    "--thickness", "--max-years", "--marks", "--lines-per-well", "--out"};
+
+/// The options of --trace that take a value.
+constexpr std::array<const char*, 9> TraceValueOptions{"--aquifer",   "--nodes",     "--label",
+                                                       "--porosity",  "--thickness", "--max-years",
+                                                       "--marks",     "--lines-per-well", "--out"};
 
 /// Reads the arguments with CLI11 into line; throws TDataError with this program's message for
 /// an option without its value, an unknown option or a second batch file. Values are checked
@@ -164,6 +194,11 @@ void ReadArguments(const std::vector<std::string>& args, TCommandLine& line, std
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("batch", line.BatchFile);
+  app.add_option("--trace", line.TraceModel);
+  app.add_flag("--backward", line.Backward);
+  std::map<std::string, std::string> traceValues;
+  std::vector<CLI::Option*> traceOptions;
+  for (const char* name : TraceValueOptions) traceOptions.push_back(app.add_option(name, traceValues[name]));
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them from the back
   try {
@@ -178,6 +213,8 @@ void ReadArguments(const std::vector<std::string>& args, TCommandLine& line, std
   } catch (const CLI::ParseError& error) {
     throw TDataError(error.what());
   }
+  for (std::size_t k = 0; k < traceOptions.size(); ++k)
+    if (traceOptions[k]->count() > 0) line.TraceOptions[TraceValueOptions[k]] = traceValues[TraceValueOptions[k]];
   if (resaveOption->count() > 0) {
     if (resave.size() < 2) throw TDataError("option --resave needs a value");
     line.ResaveInput = resave[0];
@@ -187,6 +224,40 @@ void ReadArguments(const std::vector<std::string>& args, TCommandLine& line, std
     if (extra.rfind("-", 0) == 0) throw TDataError("unknown option \"" + extra + "\"");
     throw TDataError("one batch file at a time, not also \"" + extra + "\"");
   }
+}
+
+/// A number of a --trace option, checked; throws TDataError naming the option.
+double TraceNumber(const TCommandLine& line, const char* option, double fallback, bool positive) {
+  const auto found = line.TraceOptions.find(option);
+  if (found == line.TraceOptions.end()) return fallback;
+  double value = 0.0;
+  if (!ParseDouble(found->second, value)) throw TDataError(std::string(option) + " needs a number, not \"" + found->second + "\"");
+  if (positive && !(value > 0.0)) throw TDataError(std::string(option) + " must be above 0, not \"" + found->second + "\"");
+  return value;
+}
+
+/// A whole number of a --trace option in first .. last; throws TDataError naming the option.
+int TraceInteger(const TCommandLine& line, const char* option, int fallback, int first, int last) {
+  const auto found = line.TraceOptions.find(option);
+  if (found == line.TraceOptions.end()) return fallback;
+  int value = 0;
+  if (!ParseInt(found->second, value) || value < first || value > last)
+    throw TDataError(std::string(option) + " takes a whole number " + std::to_string(first) + " .. " +
+                     std::to_string(last) + ", not \"" + found->second + "\"");
+  return value;
+}
+
+/// The tracer's settings from the trace options (the defaults where an option is not given);
+/// throws TDataError naming an option whose value is not acceptable.
+void ReadTraceSettings(const TCommandLine& line, TFlowlineSettings& settings) {
+  settings.Direction = line.Backward ? 1.0 : -1.0;
+  settings.Porosity = TraceNumber(line, "--porosity", settings.Porosity, true);
+  settings.Thickness = TraceNumber(line, "--thickness", settings.Thickness, true);
+  settings.MaxTime = TraceNumber(line, "--max-years", settings.MaxTime, false);
+  if (settings.MaxTime < 0.0) throw TDataError("--max-years must be 0 or more");
+  settings.TimeStep = TraceNumber(line, "--marks", settings.TimeStep, false);
+  settings.Logarithmic = settings.TimeStep < 0.0;
+  settings.LinesPerWell = TraceInteger(line, "--lines-per-well", settings.LinesPerWell, 1, 1000);
 }
 
 /// Parses the arguments; throws TDataError with the message for a wrong command line.
@@ -210,6 +281,21 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       LowerExtension(line.SteadyModel) != ".fem") {
     throw TDataError("--steady takes a project (.fpr) or model file (.fem), not \"" + line.SteadyModel + "\"");
   }
+  const bool tracing = !line.TraceModel.empty();
+  if (!tracing && (!line.TraceOptions.empty() || line.Backward))
+    throw TDataError((line.Backward ? std::string("--backward") : line.TraceOptions.begin()->first) +
+                     " goes with --trace");
+  if (tracing) {
+    if (!line.BatchFile.empty() || !line.SteadyModel.empty() || !line.SummaryFile.empty() || !line.ResaveInput.empty())
+      throw TDataError("--trace is a job of its own");
+    if (LowerExtension(line.TraceModel) != ".fpr" && LowerExtension(line.TraceModel) != ".fem")
+      throw TDataError("--trace takes a project (.fpr) or model file (.fem), not \"" + line.TraceModel + "\"");
+    if (line.TraceOptions.count("--aquifer") == 0) throw TDataError("--trace needs --aquifer N");
+    if ((line.TraceOptions.count("--nodes") > 0) == (line.TraceOptions.count("--label") > 0))
+      throw TDataError("--trace needs either --nodes or --label");
+    TEDrawFlowlines check;
+    ReadTraceSettings(line, check.Settings);
+  }
   const bool calculation = !line.BatchFile.empty() || !line.SteadyModel.empty();
   if (!line.GenerateFile.empty()) {
     if (calculation || !line.SummaryFile.empty() || !line.ResaveInput.empty() || !line.Settings.empty() ||
@@ -230,7 +316,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (!line.SaveFile.empty() && LowerExtension(line.SaveFile) != ".fem") {
     throw TDataError("--save writes a model file (.fem), not \"" + line.SaveFile + "\"");
   }
-  if (!calculation && line.SummaryFile.empty() && line.ResaveInput.empty()) throw TDataError("nothing to do");
+  if (!calculation && !tracing && line.SummaryFile.empty() && line.ResaveInput.empty())
+    throw TDataError("nothing to do");
   return line;
 }
 
@@ -458,6 +545,66 @@ int RunFileJobs(const TCommandLine& line) {
   return ExitOk;
 }
 
+/// The start nodes of --nodes (a comma-separated list) or --label (label set 1).
+std::vector<int> TraceStartNodes(const TCommandLine& line, const TModel& model) {
+  std::vector<int> nodes;
+  const auto list = line.TraceOptions.find("--nodes");
+  if (list != line.TraceOptions.end()) {
+    std::size_t pos = 0;
+    while (pos <= list->second.size()) {
+      const std::size_t comma = std::min(list->second.find(',', pos), list->second.size());
+      const std::string item = TrimBlanks(list->second.substr(pos, comma - pos));
+      int node = 0;
+      if (!ParseInt(item, node) || node < 1 || node > model.NodeCount())
+        throw TDataError("--nodes: \"" + item + "\" is no node of the model (1 .. " + std::to_string(model.NodeCount()) + ")");
+      nodes.push_back(node);
+      pos = comma + 1;
+    }
+    return nodes;
+  }
+  const std::string& text = line.TraceOptions.at("--label");
+  for (const Tnode* node : model.Nodes)
+    if (model.LabelText(*node, 1) == text) nodes.push_back(node->Number);
+  if (nodes.empty()) throw TDataError("--label: no node has the text \"" + text + "\" in label set 1");
+  return nodes;
+}
+
+/// The --trace job: reads the model, traces from the start nodes with the settings of the
+/// command line, writes the flowline file of --out and prints one line per flowline.
+int RunTrace(const TCommandLine& line) {
+  TModel model;
+  TBestanden registry;
+  TCalcOptions options;
+  options.LoadDefaults(false);
+  model.SetRegistryLink(&registry);
+  Open(model, registry, options, line.TraceModel, 1);
+  const int lowest = model.HasThickness() ? 0 : 1;
+  const int aquifer = TraceInteger(line, "--aquifer", 1, lowest, std::max(lowest, model.LayerCount()));
+  const std::vector<int> starts = TraceStartNodes(line, model);
+
+  TEDrawFlowlines tracer;
+  ReadTraceSettings(line, tracer.Settings);
+
+  const auto out = line.TraceOptions.find("--out");
+  std::unique_ptr<TFlowlineFileWriter> file;
+  if (out != line.TraceOptions.end()) file = std::make_unique<TFlowlineFileWriter>(out->second, tracer.Header(starts.front(), aquifer));
+  TSilentFlowlineHost host;
+  tracer.Begin(model, aquifer, starts.front(), starts, host, file.get());
+  tracer.Run();
+  if (file) file->Finish();
+
+  std::cout << "line\tnode\tx\ty\tyears\tstop\n";
+  for (const TTracedLine& traced : tracer.Lines()) {
+    std::string stop = FlowStopText(traced.Stop);
+    while (!stop.empty() && stop.back() == ' ') stop.pop_back();
+    std::cout << traced.Number << "\t" << traced.StartNode << "\t" << FormatFixed(traced.EndX, 3) << "\t"
+              << FormatFixed(traced.EndY, 3) << "\t" << FormatFixed(traced.TimeDays / DaysPerYear, 4) << "\t" << stop
+              << "\n";
+  }
+  if (file) std::cout << "Written: " << out->second << "\n";
+  return ExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -479,6 +626,7 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);  // QProcess of the command DOS; no event loop runs
   try {
     if (!line.GenerateFile.empty()) return RunGenerate(line);
+    if (!line.TraceModel.empty()) return RunTrace(line);
     if (!line.BatchFile.empty() || !line.SteadyModel.empty()) return RunCalculation(line);
     return RunFileJobs(line);
   } catch (const TAquarondError& error) {

@@ -137,4 +137,10 @@ void TQtCanvas::Text(int x, int y, const std::string& text) {
   painter_->drawText(x, y + metrics.ascent(), QString::fromStdString(text));
 }
 
+int TQtCanvas::TextWidth(const std::string& text) const {
+  return QFontMetrics(painter_->font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TQtCanvas::TextHeight() const { return QFontMetrics(painter_->font()).height(); }
+
 }  // namespace aquarond

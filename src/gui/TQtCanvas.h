@@ -61,6 +61,10 @@ public:
   void Text(int x, int y, const std::string& text) override;
   /// Draws the lines gathered so far.
   void Flush() override;
+  /// horizontalAdvance of the painter's font.
+  int TextWidth(const std::string& text) const override;
+  /// Height of the painter's font.
+  int TextHeight() const override;
 
 private:
   void ApplyPen();

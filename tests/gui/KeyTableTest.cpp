@@ -158,7 +158,8 @@ private slots:
                                           "actionReadParameterFile", "actionSaveParameterFile"};
     QTest::newRow("drawing") << moDraw
                              << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
-                                            "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary"};
+                                            "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
+                                            "actionDrawContours", "actionDrawFlowlines"};
     QTest::newRow("alter grid") << moResize << QStringList{"actionAlterGridLater"};
   }
 

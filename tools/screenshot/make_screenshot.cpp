@@ -1,14 +1,18 @@
 // make_screenshot: shows the main window with an example project as a user would see it after a
 // calculation and a water balance of the marked nodes, the aquifer's head chosen in the data
 // panel, and saves a picture of the screen; with a third name also a picture of the "Calculation
-// options" window, its two pages side by side.
+// options" window, its two pages side by side. With "flow" in its place it shows instead, after a
+// calculation with a well at the centre node, the heads in full colour with their legend and the
+// flowlines traced back from the well with yearly marks.
 //
-//   make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png]
+//   make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png | flow]
 //
 // Meant to run under a virtual X server (scripts/screenshot.sh); the settings are not read or
 // written, so the picture does not depend on the user.
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPainter>
@@ -25,8 +29,11 @@
 #include "TMapWidget.h"
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
+#include "TTraceRunner.h"
+#include "TfrmLegend.h"
 #include "TfrmMain.h"
 #include "model/TModel.h"
+#include "model/TParamLaag.h"
 
 namespace {
 
@@ -90,8 +97,9 @@ QImage CalcOptionsPicture(aquarond::TfrmMain& window, aquarond::TDocument& docum
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  const bool flow = argc == 4 && QString::fromLocal8Bit(argv[3]) == "flow";
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png]\n");
+    std::fprintf(stderr, "usage: make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png | flow]\n");
     return 2;
   }
   aquarond::TDocument document;
@@ -107,12 +115,53 @@ int main(int argc, char** argv) {
   }
   WaitForDrawing(window.Map());
 
+  aquarond::TModel& model = document.Model();
+  if (flow) model.Node(model.CurrentNode)->Layers[1].Q = 1500.0;  // a well of 1500 m3/d
+
   // Go calculate: the calculation window closes by itself when the solve ends.
   window.Command("actionGoCalculate")->trigger();
   WaitForDrawing(window.Map());
 
+  if (flow) {
+    // The dialogs are answered OK as they come up.
+    const auto acceptNextDialog = [] {
+      QTimer::singleShot(200, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+      });
+    };
+    window.SetMode(aquarond::moDraw);
+    WaitForDrawing(window.Map());
+    window.Vivi().MainStatus.Kind = aquarond::ParamKind::Head;
+    window.Vivi().MainStatus.Index = 1;
+    window.Map().Netwerk().FullColor = true;
+    acceptNextDialog();
+    window.Command("actionDrawContours")->trigger();
+    WaitForDrawing(window.Map());
+    QKeyEvent white(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w");  // drawing colour 15, white
+    QApplication::sendEvent(&window, &white);
+    aquarond::TFlowlineSettings& settings = window.Vivi().Flowlines.Settings;
+    settings.Direction = 1.0;  // upstream from the well
+    settings.LinesPerWell = 16;
+    settings.TimeStep = 1.0;
+    settings.MaxTime = 0.0;
+    settings.FileMode = 2;  // a flowline file beside the project: the lines become a layer
+    acceptNextDialog();
+    window.Command("actionDrawFlowlines")->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (window.Tracing().Running() && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (aquarond::TfrmLegend* legend = window.Legend()) legend->move(window.geometry().right() - 140, 120);
+    Wait(500);
+    const QPixmap picture = QApplication::primaryScreen()->grabWindow(0);
+    if (picture.isNull() || !picture.save(QString::fromLocal8Bit(argv[2]))) {
+      std::fprintf(stderr, "make_screenshot: the picture could not be saved to %s\n", argv[2]);
+      return 1;
+    }
+    std::printf("%s\n", argv[2]);
+    return 0;
+  }
+
   // Mark the region around the current node and show its water balance.
-  aquarond::TModel& model = document.Model();
   const int centre = model.CurrentNode;
   window.Command("actionMarkBoundary")->trigger();
   for (int i = 1; i <= model.NodeCount(); ++i) {

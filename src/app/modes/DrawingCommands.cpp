@@ -3,6 +3,7 @@
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "mapview/TTekening.h"
+#include "modes/FlowCommands.h"
 
 namespace aquarond {
 
@@ -34,6 +35,10 @@ std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
       ModelCommand("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
                    layer(LayerName::ConnectedMarkedNodes)),
       ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
+      ModelCommand("actionDrawContours", "Draw contours", "Contours", Qt::Key_F7, [c](bool) { DrawContours(*c); }),
+      ModelCommand("actionDrawFlowlines", "Draw flowlines", "Flowlines", Qt::Key_F9, [c](bool) { DrawFlowlines(*c); }),
+      // F: new contour and flowline layers in full colour.
+      KeyEntry(Qt::Key_F, [c](bool) { c->Map().Netwerk().FullColor = true; }, TKeyMatch::WithoutShift),
       // The drawing colour by its initial, from the colour grid.
       KeyEntry(Qt::Key_B, color(2), TKeyMatch::WithoutShift),
       KeyEntry(Qt::Key_G, color(8), TKeyMatch::WithoutShift),

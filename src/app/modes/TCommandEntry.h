@@ -20,7 +20,10 @@ class TDocument;
 class TInterpolationRunner;
 class TGeneratorCommands;
 class TMapWidget;
+class TParTekening;
 class TPrompt;
+class TTraceRunner;
+class TVivi;
 
 /// When a command can be used.
 enum class TEnableRule {
@@ -93,6 +96,12 @@ public:
   virtual TInterpolationRunner& Interpolation() = 0;
   /// The generator commands of the generation modes.
   virtual TGeneratorCommands& Generator() = 0;
+  /// The application object: the contour and flowline drawers with their settings.
+  virtual TVivi& Vivi() = 0;
+  /// The runner of interactive traces; while it runs the window is busy.
+  virtual TTraceRunner& Tracing() = 0;
+  /// Shows the "Legend" window for a full-colour contour layer (ticks "&Legend").
+  virtual void ShowLegend(const TParTekening& layer) = 0;
 };
 
 /// The "Draw grid" command of several modes: the "Model grid" layer in the drawing colour.

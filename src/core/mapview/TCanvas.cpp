@@ -13,4 +13,11 @@ std::vector<TPixelPoint> MarkPixels(TMarkShape shape) {
   return pixels;
 }
 
+int TCanvas::TextWidth(const std::string& text) const {
+  int characters = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes
+  return 8 * characters;
+}
+
 }  // namespace aquarond

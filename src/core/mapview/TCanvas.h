@@ -77,6 +77,11 @@ public:
   virtual void Mark(int x, int y, TMarkShape shape) = 0;
   /// Text (UTF-8) with its top left corner at (x, y), in the pen colour.
   virtual void Text(int x, int y, const std::string& text) = 0;
+  /// Width of the text as Text would draw it, pixels. A canvas that cannot measure answers 8
+  /// pixels a character.
+  virtual int TextWidth(const std::string& text) const;
+  /// Height of a line of text, pixels (13 for a canvas that cannot measure).
+  virtual int TextHeight() const { return 13; }
   /// Completes drawing that a canvas keeps pending (lines gathered to be drawn together), before
   /// the surface is shown or read. Nothing to do by default.
   virtual void Flush() {}

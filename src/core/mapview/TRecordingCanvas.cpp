@@ -59,10 +59,18 @@ void TRecordingCanvas::Line(int x1, int y1, int x2, int y2) {
 }
 
 void TRecordingCanvas::Polyline(const std::vector<TPixelPoint>& points) {
+  if (!recording_) {
+    ++calls_;
+    return;
+  }
   Add("polyline" + PointsText(points) + " " + ColorText(pen_));
 }
 
 void TRecordingCanvas::Polygon(const std::vector<TPixelPoint>& points) {
+  if (!recording_) {
+    ++calls_;
+    return;
+  }
   Add("polygon" + PointsText(points) + " " + ColorText(pen_) + " fill " + ColorText(brush_) + " " +
       PatternName(pattern_));
 }

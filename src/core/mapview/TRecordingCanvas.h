@@ -50,6 +50,12 @@ public:
   void Mark(int x, int y, TMarkShape shape) override;
   /// "text x,y #pen text".
   void Text(int x, int y, const std::string& text) override;
+  /// Fixed metrics, so that tests know the layout: CharWidth pixels a byte of text.
+  int TextWidth(const std::string& text) const override { return CharWidth * static_cast<int>(text.size()); }
+  /// Fixed metrics: LineHeight pixels.
+  int TextHeight() const override { return LineHeight; }
+  static constexpr int CharWidth = 6;    ///< pixels per character of the recorded text
+  static constexpr int LineHeight = 12;  ///< pixels per line of the recorded text
 
   /// The recorded lines; the record is emptied.
   std::vector<std::string> Take();
