@@ -429,6 +429,11 @@ void TfrmMain::BuildMenus() {
   // Import.
   QMenu* importMenu = menuBar()->addMenu("&Import");
   importMenu->setObjectName("menuImport");
+  QAction* flowlines = importMenu->addAction("&Flowlines...", this, [this] {
+    if (!tracing_->Running()) ImportFlowlines(*this);
+  });
+  flowlines->setObjectName("actionImportFlowlines");
+  modelCommands_.push_back(flowlines);
   QAction* xyz = importMenu->addAction("&Xyz-data file ...", this, &TfrmMain::ImportXyzData);
   xyz->setObjectName("actionImportXyz");
   modelCommands_.push_back(xyz);
@@ -437,14 +442,6 @@ void TfrmMain::BuildMenus() {
   importSpecial->setObjectName("actionImportSpecial");
 
   // Export.
-  // Import.
-  QMenu* importMenu = menuBar()->addMenu("&Import");
-  QAction* flowlines = importMenu->addAction("&Flowlines...", this, [this] {
-    if (!tracing_->Running()) ImportFlowlines(*this);
-  });
-  flowlines->setObjectName("actionImportFlowlines");
-  modelCommands_.push_back(flowlines);
-
   QMenu* exportMenu = menuBar()->addMenu("&Export");
   QMenu* clipboard = exportMenu->addMenu("&Copy to clipboard");
   clipboard->addAction(Command("actionCopyMap"));

@@ -180,15 +180,6 @@ double AutomaticInterval(double minimum, double maximum) {
 
 namespace {
 
-/// Text of a level: three decimals in -99.995 .. 999.9995, else seven significant digits.
-std::string LevelText(double x) {
-  if (x > -99.995 && x < 999.9995) return FormatFixed(x, 3);
-  return FormatSignificant(x, 7, 7, false, false);
-}
-
-/// Text of a parameter value: "0", else five significant digits.
-std::string ParameterText(double x) { return x == 0.0 ? "0" : FormatSignificant(x, 5, 7, false, false); }
-
 bool IntervalFormatKind(int kind) {
   switch (kind) {
     case 3: case 9: case 10: case 11: case 18: case 20: case 22: case 23: case 26: case 29: return true;
@@ -207,7 +198,7 @@ std::optional<std::string> IntervalRefusal(double interval, double rangeMin, dou
   if (interval < m) {
     std::string text;
     if (kind == 3)
-      text = ParameterText(m);
+      text = FormatParameter(m, false);
     else if (m > -99.995 && m < 999.9995)
       text = FormatFixed(m + 0.0005, 3);
     else
@@ -228,7 +219,7 @@ std::string IntervalText(double value, double interval) {
 }
 
 std::string ContourDialogText(double value, double interval, int kind) {
-  return IntervalFormatKind(kind) ? IntervalText(value, interval) : LevelText(value);
+  return IntervalFormatKind(kind) ? IntervalText(value, interval) : FormatLevel(value, false);
 }
 
 bool DrawableRange(double rangeMin, double rangeMax, double interval) {
