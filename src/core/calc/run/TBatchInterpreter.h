@@ -79,6 +79,11 @@ public:
   TBatchState& MutableState() { return state_; }
   /// Stress periods calculated by this calculation.
   int StressPeriodCount() const { return stressPeriods_; }
+  /// Stress periods of the last run that stopped on an unstable calculation.
+  int UnstableStressPeriods() const { return unstablePeriods_; }
+  /// Stress periods of the last run that were skipped (a skip choice, or not calculated for
+  /// want of storativities or a length) while the run went on.
+  int SkippedStressPeriods() const { return skippedPeriods_; }
 
 private:
   // --- commands ------------------------------------------------------------------------------
@@ -142,6 +147,8 @@ private:
   TBatchServices& services_;
   TBatchState state_;
   int stressPeriods_ = 0;
+  int unstablePeriods_ = 0;  ///< of the last run
+  int skippedPeriods_ = 0;   ///< of the last run
 };
 
 }  // namespace aquarond
