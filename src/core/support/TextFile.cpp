@@ -270,6 +270,11 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes) 
 }
 
 TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.string()) {
+  // Only plain files: a folder, a device (one that never ends) or a pipe (that would wait for a
+  // writer) is no file of the program.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    throw FileErrorOf(FileErrorCode::AccessDenied, fileName_);
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {

@@ -38,8 +38,8 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 class TTextReader {
 public:
   /// Reads the file at path; throws the TFileError of the system's failure (FileErrorOf: "File
-  /// not found" when it does not exist, "File access denied" when it cannot be read or is a
-  /// folder, ...). The file's name in messages is path as given.
+  /// not found" when it does not exist, "File access denied" when it cannot be read or is no
+  /// plain file: a folder, a device, a pipe, ...). The file's name in messages is path as given.
   explicit TTextReader(const std::filesystem::path& path);
 
   /// A reader of bytes already in memory (Windows-1252), named displayName in messages.

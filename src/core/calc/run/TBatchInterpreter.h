@@ -64,8 +64,9 @@ public:
   explicit TBatchInterpreter(TBatchServices& services);
 
   /// A transient run: sets the state for the start of a run (folders and names of the project,
-  /// logged as "\tReading from " and "\tWriting to "), reads every line, calculates a pending
-  /// stress period, closes the result files and logs the total running time.
+  /// logged as "\tReading from " and "\tWriting to "), reads every line (ended by CR LF, LF or
+  /// a lone CR), calculates a pending stress period, closes the result files and logs the total
+  /// running time.
   void RunBatch(const std::string& batchText);
 
   /// Executes one raw line of a batch text (tests drive single lines; RunBatch uses it).
