@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,7 @@ double StatusKilobytes(const std::string& key) {
 /// result groups: WELL at the five wells of aquifer 2, ROW along the middle row.
 void BuildSoakModel(TModel& model) {
   const auto number = [](int i, int r) { return 1 + i + Side * r; };
+  model.Header[0] = TModel::ModelHeaderLine("Soak");
   model.CreateAquifers(2);
   model.AddLabelSet();
   for (int r = 0; r < Side; ++r)
@@ -89,10 +91,20 @@ public:
     if (StepsShown == 1000) PeakAt1000 = StatusKilobytes("VmHWM");
   }
   void HideTimeStep() override {}
-  void LogLine(const std::string&) override {}
+  void LogLine(const std::string& line) override {
+    if (line.find("Calculating") != std::string::npos || line.find("opened") != std::string::npos ||
+        line.find("flux file") != std::string::npos)
+      return;
+    lastLine_ = line;
+  }
   void ClearLog() override {}
   void ShowRunningTime(const std::string&) override {}
-  void Paused(TRunControl& control) override { control.RequestStopProcess(); }
+  /// A failure: the run stops (there is no one to ask).
+  void Paused(TRunControl& control) override {
+    std::fprintf(stderr, "soak run stopped: %s\n", lastLine_.c_str());
+    control.RequestStopProcess();
+    control.Pause = false;
+  }
   TStopChoice AskStop(TStopDialogVariant, const std::string&) override { return TStopChoice::StopProcess; }
   TPathErrorChoice AskPathError(const std::string&) override { return TPathErrorChoice::StopProcess; }
   void RunOnUiThread(const std::function<void()>& call) override { call(); }
@@ -103,6 +115,9 @@ public:
                             const std::function<void(const std::string&)>&) override {
     return {};
   }
+
+private:
+  std::string lastLine_;
 };
 
 void BM_SoakTenThousandSteps(benchmark::State& state) {
@@ -131,7 +146,10 @@ void BM_SoakTenThousandSteps(benchmark::State& state) {
     const TRunOutcome outcome = calc.Run();
     calc.Finish();
     host.PeakAt10000 = StatusKilobytes("VmHWM");
-    if (outcome != TRunOutcome::Completed || host.StepsShown != Steps) state.SkipWithError("the run did not complete");
+    if (outcome != TRunOutcome::Completed || host.StepsShown != Steps) {
+      state.SkipWithError("the run did not complete");
+      break;
+    }
     state.counters["peak_MB_at_100_steps"] = host.PeakAt100 / 1024.0;
     state.counters["peak_MB_at_1000_steps"] = host.PeakAt1000 / 1024.0;
     state.counters["peak_MB_at_10000_steps"] = host.PeakAt10000 / 1024.0;

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const TAquarondError& error) {
     fuzz::Require(false, "a written model file reads", error.what());
   }
-  fuzz::Require(ModelFileText(again, againRegistry.IdentityText(), 1e-4) == text, "model file reads back the same",
-                text);
+  const std::string againText = ModelFileText(again, againRegistry.IdentityText(), 1e-4);
+  fuzz::Require(againText == text, "model file reads back the same", text + "\n----\n" + againText);
   return 0;
 }

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     TTextReader reader = TTextReader::FromBytes(networkText, "again.fen");
     const TNetworkReadResult second = ReadNetworkFile(network, reader, 2);
-    fuzz::Require(NetworkFileText(network, second.Info, {}) == networkText, "network file reads back the same",
-                  networkText);
+    const std::string again = NetworkFileText(network, second.Info, {});
+    fuzz::Require(again == networkText, "network file reads back the same", networkText + "\n----\n" + again);
   } catch (const TAquarondError& error) {
-    fuzz::Require(false, "a written network reads", error.what());
+    fuzz::Require(false, "a written network reads", error.what() + std::string("\n") + networkText);
   }
   return 0;
 }

@@ -165,7 +165,7 @@ void ReadLabelNames(TLabelFile& set, TTextReader& reader) {
     if (first) {
       if (Trimmed(line).empty()) continue;
       first = false;
-      if (std::optional<std::string> name = LabelSetName(line)) {
+      if (std::optional<std::string> name = LabelSetName(Trimmed(line))) {  // as on line 16
         set.SetName = std::move(*name);
         continue;
       }

@@ -122,6 +122,9 @@ TNetworkReadResult ReadNetworkFile(TModel& model, TTextReader& reader, int aquif
     model.CreateAquifers(aquiferCount);
     for (int i = 1; i <= nodeCount; ++i) model.CreateNode(i);
     ReadNodes(model, reader, nodeCount);
+    // Whatever its first line says, the neighbours of a network are put in order (the elements
+    // follow from that order) and the model gets no title.
+    model.Header[0] = NetworkHeaderStart;
     result.UnorderedNodes = PostProcessHeader(model, reader);
     model.ComputeCenter();
   } catch (...) {
@@ -175,7 +178,7 @@ std::string NetworkFileText(const TModel& model, const TNetworkFileInfo& info,
   writer.WriteLine(std::to_string(info.GeneratorType) + " " + std::to_string(info.Section) + " " +
                    std::to_string(info.A) + " " + std::to_string(info.B) + " " + std::to_string(info.C));
   for (const std::string& line : info.GeneratorLines) writer.WriteLine(line);
-  if (info.Section == 3) WriteNetworkSection(writer, model, inputPointOfNode);
+  if (info.Section >= 3) WriteNetworkSection(writer, model, inputPointOfNode);  // as the reader expects
   return writer.Text();
 }
 

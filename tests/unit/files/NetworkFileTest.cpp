@@ -79,6 +79,17 @@ TEST(NetworkFile, ScrambledListsAreReadCounterClockwiseWithTheirTriangles) {
   EXPECT_DOUBLE_EQ(model.CenterY, 10.0);
 }
 
+TEST(NetworkFile, ADamagedFirstLineStillGivesCounterClockwiseLists) {
+  std::string text = test::ReadBytes(ScrambledPath);
+  text.replace(text.find("Network"), 7, "Netwnrk");
+  TModel model;
+  TTextReader reader = TTextReader::FromBytes(text, "damaged.fen");
+  ReadNetworkFile(model, reader, 1);
+  EXPECT_EQ(model.Header[0], "Aqua-Rond  Finite  Element  Model    ");
+  ExpectCounterClockwise(model);
+  EXPECT_EQ(NeighbourNumbers(*model.Node(1)), (std::vector<int>{2, 5, 4}));
+}
+
 TEST(NetworkFile, WrittenBackGivesTheSameNetwork) {
   TModel model;
   const TNetworkReadResult result = ReadNetworkFile(model, ScrambledPath, 1);
