@@ -136,10 +136,11 @@ void BM_SoakTenThousandSteps(benchmark::State& state) {
     TGlobalOptions options;
     registry.RegisterProject((folder / "soak.fpr").string(), false);
     options.CalcOptions.Steady = false;
-    options.CalcOptions.BatchText = "FEM=soak.fem Storativity=soak.sto\n"
-                                    "OPEN-H WELL=wells.hds\nOPEN-Q WELL=wells.flx\nOPEN-H ROW=row.hds\n"
-                                    "TIME DAYS=3652.4 STEPS=" +
-                                    std::to_string(Steps) + "\nRUN\n";
+    options.CalcOptions.BatchText =
+        "FEM=soak.fem Storativity=soak.sto\n"
+        "OPEN-H WELL=wells.hds\nOPEN-Q WELL=wells.flx\nOPEN-H ROW=row.hds\n"
+        "TIME DAYS=3652.4 STEPS=" +
+        std::to_string(Steps) + "\nRUN\n";
     TSoakHost host;
     TECalculate calc(model, registry, options, host);
     calc.Prepare();
@@ -153,10 +154,10 @@ void BM_SoakTenThousandSteps(benchmark::State& state) {
     state.counters["peak_MB_at_100_steps"] = host.PeakAt100 / 1024.0;
     state.counters["peak_MB_at_1000_steps"] = host.PeakAt1000 / 1024.0;
     state.counters["peak_MB_at_10000_steps"] = host.PeakAt10000 / 1024.0;
-    state.counters["result_file_kB"] =
-        static_cast<double>(std::filesystem::file_size(folder / "wells.hds") + std::filesystem::file_size(folder / "wells.flx") +
-                            std::filesystem::file_size(folder / "row.hds")) /
-        1024.0;
+    state.counters["result_file_kB"] = static_cast<double>(std::filesystem::file_size(folder / "wells.hds") +
+                                                           std::filesystem::file_size(folder / "wells.flx") +
+                                                           std::filesystem::file_size(folder / "row.hds")) /
+                                       1024.0;
   }
   std::filesystem::remove_all(folder);
 }

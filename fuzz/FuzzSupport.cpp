@@ -38,7 +38,8 @@ const std::filesystem::path& ScratchFolder() {
 
 std::filesystem::path ScratchFile(const std::string& name, std::string_view bytes) {
   const std::filesystem::path path = ScratchFolder() / name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

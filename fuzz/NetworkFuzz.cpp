@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const TAquarondError& error) {
     fuzz::Require(false, "the model file written from a network reads", error.what());
   }
-  fuzz::Require(ModelFileText(again, "0", 1e-4) == modelText, "model file of a network reads back the same",
-                modelText);
+  fuzz::Require(ModelFileText(again, "0", 1e-4) == modelText, "model file of a network reads back the same", modelText);
 
   const std::string networkText = NetworkFileText(model, read.Info, {});
   TModel network;

@@ -69,8 +69,7 @@ std::string Text(const TModel& model, const std::filesystem::path& file) {
     case TLayout::Label: return LabelSetText(model, 1, "0");
     case TLayout::Plain:
     case TLayout::XY:
-    case TLayout::XYAll:
-      return QuantityText(model, ParamKind::Precipitation, 1, LayoutOfExtension(file), "0", ',');
+    case TLayout::XYAll: return QuantityText(model, ParamKind::Precipitation, 1, LayoutOfExtension(file), "0", ',');
   }
   return {};
 }

@@ -61,7 +61,8 @@ TEST_F(Runner, UnstableStressPeriodsEndWithAFailureThatSaysHowMany) {
   EXPECT_EQ(run.Status, 1) << run.Errors;
   EXPECT_TRUE(Contains(run.Output, "\tProcess stopped due to unstable calculation\n")) << run.Output;
   EXPECT_TRUE(fs::exists(dir / "after.fem"));  // the rest of the batch file ran
-  EXPECT_TRUE(Contains(run.Errors, "aquarond-batch: 2 stress periods not calculated to the end (2 unstable, 0 skipped)"))
+  EXPECT_TRUE(
+      Contains(run.Errors, "aquarond-batch: 2 stress periods not calculated to the end (2 unstable, 0 skipped)"))
       << run.Errors;
 }
 
@@ -71,7 +72,8 @@ TEST_F(Runner, AStopSignalEndsTheProgramAndEverythingItStarted) {
   for (const char* signalName : {"INT", "TERM", "HUP"}) {
     SCOPED_TRACE(signalName);
     fs::remove(dir / "grandchild.pid");
-    const TCliRun run = Run({"wait.feb"}, std::string("timeout --foreground --preserve-status -s ") + signalName + " 2");
+    const TCliRun run =
+        Run({"wait.feb"}, std::string("timeout --foreground --preserve-status -s ") + signalName + " 2");
     EXPECT_EQ(run.Status, 1) << run.Errors;
     EXPECT_TRUE(Contains(run.Errors, "the calculation was stopped")) << run.Errors;
     EXPECT_FALSE(Contains(run.Output, "Fem=")) << run.Output;

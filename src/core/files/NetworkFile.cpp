@@ -115,7 +115,8 @@ TNetworkReadResult ReadNetworkFile(TModel& model, TTextReader& reader, int aquif
     if (nodeCount > MaxNodes) {
       throw TFileError("Model with " + std::to_string(nodeCount) + " nodes is not supported by this version");
     }
-    if (nodeCount < 0) throw TFileError("Negative node count " + std::to_string(nodeCount), reader.FileName(), countLine);
+    if (nodeCount < 0)
+      throw TFileError("Negative node count " + std::to_string(nodeCount), reader.FileName(), countLine);
     if (elementCount < 0)
       throw TFileError("Negative element count " + std::to_string(elementCount), reader.FileName(), countLine);
     model.ElementCount = elementCount;

@@ -54,8 +54,8 @@ private:
   std::mutex mutex_;
   std::filesystem::path file_;
   std::ofstream stream_;
-  bool started_ = false;  ///< the file has been emptied for this log
-  bool failed_ = false;   ///< the file could not be written
+  bool started_ = false;                 ///< the file has been emptied for this log
+  bool failed_ = false;                  ///< the file could not be written
   std::atomic<bool> fileFailed_{false};  ///< the same, kept until the next SetFile
 };
 
