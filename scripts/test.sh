@@ -36,9 +36,10 @@ if [[ ! -f "$tsan/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAQUAROND_TSAN=ON \
         -DAQUAROND_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-# The run controller and the solver on a worker thread, the calculation window's worker, and the
-# batch runner's stop path (a signal while a program of DOS runs).
-cmake --build "$tsan" -j "$jobs" --target unit_run unit_calc aquarond-batch cli_tests gui_CalculationWindowTest
-(cd "$tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" QT_QPA_PLATFORM=offscreen \
+# The run controller and the solver on a worker thread (the body the calculation window's worker
+# runs: Execute, with Run, Pause and Terminate from another thread), and the batch runner's stop
+# path (a signal while a program of DOS runs).
+cmake --build "$tsan" -j "$jobs" --target unit_run unit_calc aquarond-batch cli_tests
+(cd "$tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
    ctest --output-on-failure -j "$jobs" \
-         -R '^(unit_run\.|unit_calc\.|gui_CalculationWindowTest$|cli\.Runner\.AStopSignal|cli\.BatchFolder\.AStopRequest)')
+         -R '^(unit_run\.|unit_calc\.|cli\.Runner\.AStopSignal|cli\.BatchFolder\.AStopRequest)')
