@@ -1,7 +1,12 @@
 # Warning flags shared by every target of the project.
 function(aquarond_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-                                           -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                             -Wno-missing-field-initializers)
+  else()  # clang (the fuzz targets) has no -Wshadow=local
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                             -Wno-missing-field-initializers)
+  endif()
 endfunction()
 
 # Adds one GoogleTest program built from every source under a folder, with a CTest label. Programs

@@ -16,6 +16,7 @@
 #include "TBatchHost.h"
 #include "TQtSettingsStore.h"
 #include "calc/run/BatchLine.h"
+#include "calc/run/TBatchInterpreter.h"
 #include "calc/run/TECalculate.h"
 #include "files/ModelFile.h"
 #include "files/OpenModel.h"
@@ -72,8 +73,10 @@ const char* const HelpText =
     "                        without it a pause or a stop dialog stops the batch process\n"
     "\n"
     "While a calculation runs and standard error is a terminal, a progress line shows the time\n"
-    "step and the iteration; it stays quiet when the output is not a terminal. Ctrl+C asks the\n"
-    "batch process to stop (a program started by DOS is ended); a second Ctrl+C ends at once.\n"
+    "step and the iteration; it stays quiet when the output is not a terminal. Ctrl+C, SIGTERM\n"
+    "or SIGHUP asks the batch process to stop (a program started by DOS is ended with the\n"
+    "programs it started, the result files are closed, the exit status is 1); a second signal\n"
+    "of the same kind ends at once.\n"
     "\n"
     "Other jobs:\n"
     "  --summary FILE        read a project (.fpr), model (.fem) or network (.fen) and print its\n"
@@ -106,8 +109,9 @@ const char* const HelpText =
     "  --help                show this text\n"
     "  --version             show the program's version\n"
     "\n"
-    "Exit status: 0 when the job completed, 1 when it failed or the calculation stopped on a\n"
-    "failure or a stop choice, 2 for a wrong command line.\n";
+    "Exit status: 0 when the job completed, 1 when it failed, the calculation stopped on a\n"
+    "failure or a stop choice, a stress period was unstable or skipped, or the log file could\n"
+    "not be written, 2 for a wrong command line.\n";
 
 struct TCommandLine {
   std::string SummaryFile;
@@ -356,12 +360,18 @@ public:
   }
 };
 
-/// The run control a Ctrl+C reaches.
+/// The run control a stop signal reaches.
 TRunControl* InterruptTarget = nullptr;
 
-extern "C" void OnInterrupt(int) {
+/// The signals that ask a calculation to stop: Ctrl+C, and what schedulers, timeouts and a
+/// closed terminal send.
+constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
+
+/// The first stop signal is a stop request (the program DOS started is ended, the result files
+/// closed); a second one of the same kind ends the program at once.
+extern "C" void OnStopSignal(int signalNumber) {
   if (InterruptTarget != nullptr) InterruptTarget->RequestStopProcess();
-  std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends the program at once
+  std::signal(signalNumber, SIG_DFL);
 }
 
 /// The batch-file job: the model files, registry and options of a transient run of the batch
@@ -389,22 +399,38 @@ bool PrepareSteadyRun(const TCommandLine& line, TModel& model, TBestanden& regis
   return true;
 }
 
-/// Runs the prepared calculation with the batch runner's host; answers how it ended, whether
-/// the run completed and the account of a steady solve.
-TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TBatchHost& host, bool& completed,
-                      std::optional<TSolveSummary>& steadySummary) {
+/// What the batch runner reports of a calculation besides its outcome.
+struct TRunAccount {
+  bool Completed = false;                      ///< the run went to its end
+  std::optional<TSolveSummary> SteadySummary;  ///< the account of a steady solve
+  int UnstablePeriods = 0;                     ///< stress periods stopped by an unstable calculation
+  int SkippedPeriods = 0;                      ///< stress periods skipped while the run went on
+  std::string FailedLogFile;                   ///< the log file that could not be written, if any
+};
+
+/// Runs the prepared calculation with the batch runner's host; answers how it ended.
+TRunOutcome Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, TBatchHost& host,
+                      TRunAccount& account) {
   TECalculate calc(model, registry, options, host);
   InterruptTarget = &calc.Control();
-  std::signal(SIGINT, OnInterrupt);
+  for (int signalNumber : StopSignals) std::signal(signalNumber, OnStopSignal);
   calc.Prepare();
   const TRunOutcome outcome = calc.Run();
   host.EndProgress();
   calc.Finish();
-  std::signal(SIGINT, SIG_DFL);
+  for (int signalNumber : StopSignals) std::signal(signalNumber, SIG_DFL);
   InterruptTarget = nullptr;
-  completed = outcome == TRunOutcome::Completed && calc.RunCompleted();
-  steadySummary = calc.SteadySummary();
+  account.Completed = outcome == TRunOutcome::Completed && calc.RunCompleted();
+  account.SteadySummary = calc.SteadySummary();
+  account.UnstablePeriods = calc.Interpreter().UnstableStressPeriods();
+  account.SkippedPeriods = calc.Interpreter().SkippedStressPeriods();
+  if (calc.Log().FileFailed()) account.FailedLogFile = calc.Log().File().string();
   return outcome;
+}
+
+/// "<count> <noun>" with "s" appended when count is not 1.
+std::string Counted(int count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 /// Runs the calculation the command line asks for (a batch file or --steady); answers the exit
@@ -425,14 +451,14 @@ int RunCalculation(const TCommandLine& line) {
   ApplySettings(line, options.CalcOptions);
 
   TBatchHost host(TBatchAnswers{line.KeepGoing});
-  bool completed = false;
-  std::optional<TSolveSummary> steadySummary;
-  const TRunOutcome outcome = Calculate(model, registry, options, host, completed, steadySummary);
+  TRunAccount account;
+  const TRunOutcome outcome = Calculate(model, registry, options, host, account);
   if (options.CalcOptions.Steady) host.PrintSteadySummary(options.UnitText());
   // A solve that did not meet ERROR is a warning, said as the window's status line says it.
+  const std::optional<TSolveSummary>& steadySummary = account.SteadySummary;
   if (steadySummary && steadySummary->Warning) std::cerr << "aquarond-batch: warning: " << steadySummary->Text << "\n";
 
-  if (completed && !line.SaveFile.empty()) {
+  if (account.Completed && !line.SaveFile.empty()) {
     WriteModelFile(model, registry, line.SaveFile, options.CalcOptions.ERROR);
     std::cout << "Written: " << line.SaveFile << "\n";
   }
@@ -440,8 +466,21 @@ int RunCalculation(const TCommandLine& line) {
     std::cerr << "aquarond-batch: " << host.PassedOver() << " failure" << (host.PassedOver() > 1 ? "s" : "")
               << " passed over (--keep-going)\n";
   }
+  // The run went on past these periods, as a user would see it go on; its results are not
+  // those of the batch file, so the run does not count as completed.
+  int status = ExitOk;
+  if (account.UnstablePeriods + account.SkippedPeriods > 0) {
+    std::cerr << "aquarond-batch: " << Counted(account.UnstablePeriods + account.SkippedPeriods, "stress period")
+              << " not calculated to the end (" << account.UnstablePeriods << " unstable, " << account.SkippedPeriods
+              << " skipped)\n";
+    status = ExitFailure;
+  }
+  if (!account.FailedLogFile.empty()) {
+    std::cerr << "aquarond-batch: the log file " << account.FailedLogFile << " could not be written\n";
+    status = ExitFailure;
+  }
   switch (outcome) {
-    case TRunOutcome::Completed: return ExitOk;
+    case TRunOutcome::Completed: return status;
     case TRunOutcome::Stopped: std::cerr << "aquarond-batch: the calculation was stopped\n"; return ExitFailure;
     case TRunOutcome::Failed: std::cerr << "aquarond-batch: the calculation failed\n"; return ExitFailure;
   }

@@ -1,5 +1,8 @@
 #include "TProcess.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -23,6 +26,20 @@ void PassLines(QProcess& process, const std::function<void(const std::string&)>&
   }
 }
 
+/// Time a stopped program and its group get to end after SIGTERM before they are killed, ms.
+constexpr int TerminateGraceMs = 2000;
+
+/// Ends the program and every process of its group (grandchildren included): SIGTERM first, so
+/// that they may clean up, SIGKILL for what is left after TerminateGraceMs.
+void EndProcessGroup(QProcess& process) {
+  const auto group = static_cast<pid_t>(process.processId());
+  if (group > 0) ::kill(-group, SIGTERM);
+  if (!process.waitForFinished(TerminateGraceMs)) process.kill();
+  process.waitForFinished(-1);
+  // The program has ended; what it started may still run in its group.
+  if (group > 0) ::kill(-group, SIGKILL);
+}
+
 }  // namespace
 
 TProgramResult RunProgramProcess(const TProgramRequest& request, const TRunControl& control,
@@ -40,6 +57,9 @@ TProgramResult RunProgramProcess(const TProgramRequest& request, const TRunContr
   if (!request.Directory.empty()) process.setWorkingDirectory(QString::fromStdString(request.Directory.string()));
   process.setProcessChannelMode(output ? QProcess::MergedChannels : QProcess::ForwardedChannels);
 
+  // The program and whatever it starts form a process group of their own: a stop ends them
+  // all, and the terminal's Ctrl+C reaches this process only, which decides.
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start(QIODevice::ReadWrite);
   if (!process.waitForStarted(-1)) {
     result.Error = process.errorString().toStdString();
@@ -52,8 +72,7 @@ TProgramResult RunProgramProcess(const TProgramRequest& request, const TRunContr
     if (process.waitForFinished(100)) break;
     if (output) PassLines(process, output, false);
     if (control.StopProcess || control.Terminated()) {
-      process.kill();
-      process.waitForFinished(-1);
+      EndProcessGroup(process);
       result.Stopped = true;
       break;
     }

@@ -41,8 +41,11 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 }  // namespace
 
 TEST_F(BatchFolder, RunsTheEdgeCasesOfTheLanguageAsTheGoldenLogSays) {
+  // The skipped stress period fails the run, which still goes to its end.
   const TCliRun keepGoing = Run({"edgecases.feb", "--keep-going"});
-  EXPECT_EQ(keepGoing.Status, 0) << keepGoing.Errors;
+  EXPECT_EQ(keepGoing.Status, 1) << keepGoing.Errors;
+  EXPECT_TRUE(Contains(keepGoing.Errors, "1 stress period not calculated to the end (0 unstable, 1 skipped)"))
+      << keepGoing.Errors;
   EXPECT_EQ(Log(keepGoing), ReadBytes(FixturePath("batch/expected/edgecases.log")));
   EXPECT_EQ(ReadBytes(dir / "well.hds"), ReadBytes(FixturePath("batch/expected/well.hds")));
   EXPECT_TRUE(Contains(keepGoing.Errors, "No stress period specified: skipping the current stress period"))
@@ -60,7 +63,7 @@ TEST_F(BatchFolder, WritesTheLogFileWhenTheSettingsAskForIt) {
   fs::create_directories(settings / "Aqua-Rond");
   WriteBytes(settings / "Aqua-Rond" / "Aquarond.ini", "[Calculation]\nCalcSaveLogFile=true\n");
   const TCliRun run = Run({"edgecases.feb", "--keep-going"});
-  ASSERT_EQ(run.Status, 0) << run.Errors;
+  ASSERT_EQ(run.Status, 1) << run.Errors;  // a stress period was skipped
   std::string crlf;
   for (char c : run.Output) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(ReadBytes(dir / "edgecases.log"), crlf);

@@ -70,6 +70,8 @@ public:
     if (!ParseInt(Field(i), value)) Refuse("Invalid numeric input");
     return value;
   }
+  /// Number of fields of the row.
+  std::size_t Count() const { return fields_.size(); }
   /// Field i as it stands, or "" when the row is shorter.
   std::string TextOr(std::size_t i) const { return i < fields_.size() ? fields_[i] : std::string(); }
 
@@ -198,6 +200,11 @@ void ImportCSV(TModel& model, const std::filesystem::path& path) {
     const bool complete = SplitCsvLine(reader.ReadLine(), separator, fields);
     const TRowFields at(std::move(fields), reader.FileName(), line);
     if (!complete) at.Refuse("Closing quote missing");
+    // A decimal comma in a comma-separated table ("1,5") adds a field and moves every later
+    // value one column on; a row of another width is never read.
+    if (at.Count() != header.size())
+      at.Refuse("Row has " + std::to_string(at.Count()) + (at.Count() == 1 ? " field" : " fields") + ", the header " +
+                std::to_string(header.size()));
     const int number = at.Integer(0);
     if (number != expected)
       at.Refuse("Node number " + std::to_string(number) + " where node " + std::to_string(expected) + " was expected");
@@ -215,6 +222,7 @@ void ImportCSV(TModel& model, const std::filesystem::path& path) {
     for (int k = 0; k < labelSets; ++k) row.Labels.push_back(at.TextOr(firstLabel + static_cast<std::size_t>(k)));
     fields.clear();
   }
+  ExpectNoSurplusLines(reader, model.NodeCount());
 
   for (Tnode* node : model.Nodes) {
     const TCsvRow& row = rows[ZeroBased(node->Number)];

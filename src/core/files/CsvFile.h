@@ -42,14 +42,16 @@ TFileDialogRequest CsvOpenRequest(const std::string& initialDir);
 /// missing; of those min(count, L) are taken, the columns of further aquifers skipped. Its label
 /// columns are "lb1", "lb2", ... (or "LB1", ...) up to the first missing, limited to the
 /// model's label sets; the names of those sets are cleared first. Row j must hold node number j,
-/// x, y, H0, C T H Q per aquifer of the table and the label names (missing label fields are
-/// empty names). The coordinates replace the nodes' coordinates. Afterwards the model file and
+/// x, y, H0, C T H Q per aquifer of the table and the label names, as many fields as the
+/// header. The coordinates replace the nodes' coordinates. Afterwards the model file and
 /// the files of the label sets read are marked modified; the caller redraws the map.
 /// Throws TFileError naming file and line for a header that does not start with "Node" and a
-/// separator, a row with another node number ("Node number <m> where node <j> was expected"),
+/// separator, a row with another number of fields than the header ("Row has <f> fields, the
+/// header <h>"), a row with another node number ("Node number <m> where node <j> was
+/// expected"),
 /// a missing field ("End of line not expected"), a field that is not a finite number ("Invalid
-/// numeric input"), a quote not closed ("Closing quote missing") or a file ending before the
-/// last node; the model is then unchanged.
+/// numeric input"), a quote not closed ("Closing quote missing"), a file ending before the
+/// last node or rows after it (ExpectNoSurplusLines); the model is then unchanged.
 void ImportCSV(TModel& model, const std::filesystem::path& path);
 
 }  // namespace aquarond

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/ConnectionCheck.h"
 #include "files/PostProcessHeader.h"
 #include "support/Errors.h"
 #include "support/Index.h"
@@ -134,18 +135,11 @@ void ReadNodes(TModel& model, TTextReader& reader, TNodeLineTable& lines) {
   }
 }
 
-/// Every connection must be listed by both of its nodes: the network's operations rely on it.
+/// Every connection must be listed by both of its nodes.
 void CheckConnections(const TModel& model, const TTextReader& reader, const TNodeLineTable& lines) {
-  for (const Tnode* node : model.Nodes) {
-    for (const Tnode* neighbour : node->Neighbours) {
-      if (neighbour->Neighbours.IndexOf(node) < 1) {
-        RefuseAt(reader, lines[node->Number].NeighbourLine,
-                 "Node " + std::to_string(node->Number) + " lists neighbour " + std::to_string(neighbour->Number) +
-                     ", but node " + std::to_string(neighbour->Number) + " does not list node " +
-                     std::to_string(node->Number));
-      }
-    }
-  }
+  std::vector<int> neighbourLine;
+  for (const Tnode* node : model.Nodes) neighbourLine.push_back(lines[node->Number].NeighbourLine);
+  CheckConnectionsListedBothWays(model, reader.FileName(), neighbourLine);
 }
 
 void ReadWells(TModel& model, TTextReader& reader, int wellCount) {
@@ -171,7 +165,7 @@ void ReadLabelNames(TLabelFile& set, TTextReader& reader) {
     if (first) {
       if (Trimmed(line).empty()) continue;
       first = false;
-      if (std::optional<std::string> name = LabelSetName(line)) {
+      if (std::optional<std::string> name = LabelSetName(Trimmed(line))) {  // as on line 16
         set.SetName = std::move(*name);
         continue;
       }

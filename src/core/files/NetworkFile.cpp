@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "files/ConnectionCheck.h"
 #include "files/PostProcessHeader.h"
 #include "model/Triangles.h"
 #include "support/Errors.h"
@@ -29,9 +31,13 @@ int ReadNodeNumber(TTextReader& reader, int nodeCount, const char* what) {
 
 void ReadNodes(TModel& model, TTextReader& reader, int nodeCount) {
   int labelled = 0;
+  std::vector<int> neighbourLine(static_cast<std::size_t>(nodeCount), 0);  // 0: node not read yet
   for (int i = 1; i <= nodeCount; ++i) {
     const int k = ReadNodeNumber(reader, nodeCount, "Node number");
     Tnode& node = *model.Node(k);
+    int& line = neighbourLine[ZeroBased(k)];
+    if (line != 0) Refuse(reader, "Node " + std::to_string(k) + " is listed twice");
+    line = reader.LineNumber();
     const double x = reader.ReadDouble();
     const double y = reader.ReadDouble();
     node.X = x;
@@ -45,7 +51,6 @@ void ReadNodes(TModel& model, TTextReader& reader, int nodeCount) {
       Refuse(reader, "Node " + std::to_string(k) + " has " + std::to_string(count) + " neighbours (at most " +
                          std::to_string(MaxNeighbours) + ")");
     }
-    if (node.Neighbours.Count() > 0) Refuse(reader, "Node " + std::to_string(k) + " is listed twice");
     for (int j = 0; j < count; ++j) {
       const int m = ReadNodeNumber(reader, nodeCount, "Neighbour");
       if (m == k) Refuse(reader, "Node " + std::to_string(k) + " lists itself as neighbour");
@@ -66,6 +71,7 @@ void ReadNodes(TModel& model, TTextReader& reader, int nodeCount) {
     }
     reader.SkipLine();
   }
+  CheckConnectionsListedBothWays(model, reader.FileName(), neighbourLine);
   if (labelled == 0) model.DeleteLabelSet(1);
 }
 
@@ -96,7 +102,8 @@ TNetworkReadResult ReadNetworkFile(TModel& model, TTextReader& reader, int aquif
       info.GeneratorLines.push_back(reader.ReadLine());
     }
     const int nodeCount = reader.ReadInt();
-    model.ElementCount = reader.ReadInt();
+    const int elementCount = reader.ReadInt();
+    const int countLine = reader.LineNumber();
     reader.SkipLine();
     model.XMax = reader.ReadDouble();
     model.XMin = reader.ReadDouble();
@@ -108,10 +115,17 @@ TNetworkReadResult ReadNetworkFile(TModel& model, TTextReader& reader, int aquif
     if (nodeCount > MaxNodes) {
       throw TFileError("Model with " + std::to_string(nodeCount) + " nodes is not supported by this version");
     }
-    if (nodeCount < 0) Refuse(reader, "Negative node count " + std::to_string(nodeCount));
+    if (nodeCount < 0)
+      throw TFileError("Negative node count " + std::to_string(nodeCount), reader.FileName(), countLine);
+    if (elementCount < 0)
+      throw TFileError("Negative element count " + std::to_string(elementCount), reader.FileName(), countLine);
+    model.ElementCount = elementCount;
     model.CreateAquifers(aquiferCount);
     for (int i = 1; i <= nodeCount; ++i) model.CreateNode(i);
     ReadNodes(model, reader, nodeCount);
+    // Whatever its first line says, the neighbours of a network are put in order (the elements
+    // follow from that order) and the model gets no title.
+    model.Header[0] = NetworkHeaderStart;
     result.UnorderedNodes = PostProcessHeader(model, reader);
     model.ComputeCenter();
   } catch (...) {
@@ -165,7 +179,7 @@ std::string NetworkFileText(const TModel& model, const TNetworkFileInfo& info,
   writer.WriteLine(std::to_string(info.GeneratorType) + " " + std::to_string(info.Section) + " " +
                    std::to_string(info.A) + " " + std::to_string(info.B) + " " + std::to_string(info.C));
   for (const std::string& line : info.GeneratorLines) writer.WriteLine(line);
-  if (info.Section == 3) WriteNetworkSection(writer, model, inputPointOfNode);
+  if (info.Section >= 3) WriteNetworkSection(writer, model, inputPointOfNode);  // as the reader expects
   return writer.Text();
 }
 

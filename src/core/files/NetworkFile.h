@@ -37,7 +37,8 @@ struct TNetworkReadResult {
 /// Builds a new model with aquiferCount aquifers (1 .. MaxAquifers) from the network section of
 /// the file. The model is cleared first; label set 1 names the generator's input points
 /// ("fixed node <p>") and is dropped again when no node has a label; neighbours are put in
-/// counter-clockwise order; header line 0 becomes the model header with an empty title.
+/// counter-clockwise order, whatever line 1 holds; header line 0 becomes the model header with
+/// an empty title.
 /// Registering the model file (the name with ".fem") is the caller's.
 /// Throws TFileError naming the file and the line for a damaged or incomplete file ("Incomplete
 /// FEN-file", "Model with <N> nodes is not supported by this version", a node or neighbour
@@ -53,8 +54,9 @@ TNetworkReadResult ReadNetworkFile(TModel& model, TTextReader& reader, int aquif
 void WriteNetworkSection(TTextWriter& writer, const TModel& model, const std::vector<int>& inputPointOfNode);
 
 /// A whole network file: 15 header lines (line 0 NetworkHeaderStart, the others the model's
-/// lines 1 .. 14), line 16 from info, the generator lines, and (when info.Section is 3) the
-/// network section. Line 16 and the generator section follow info exactly.
+/// lines 1 .. 14), line 16 from info, the generator lines, and (when info.Section is 3 or more,
+/// as the reader takes it) the network section. Line 16 and the generator section follow info
+/// exactly.
 std::string NetworkFileText(const TModel& model, const TNetworkFileInfo& info,
                             const std::vector<int>& inputPointOfNode);
 /// Writes NetworkFileText to file atomically; throws TFileError naming the file on failure.

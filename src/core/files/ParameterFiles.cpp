@@ -85,6 +85,7 @@ TParameterHeader ReadNodeLines(const TModel& model, TTextReader& reader, const s
     ExpectNodeLine(reader);
     read(j, reader);
   }
+  ExpectNoSurplusLines(reader, model.NodeCount());
   return header;
 }
 
@@ -122,6 +123,31 @@ std::vector<std::vector<double>> ReadOlderThickness(const TModel& model, TTextRe
     reader.SkipLine();  // the neighbour line
   }
   return lists;
+}
+
+/// True when line is "Labelname=..." (key in any case), the header line of a label file.
+bool IsLabelNameLine(std::string_view line) {
+  return line.size() >= LabelSetNameStart && EqualsIgnoringCase(line.substr(0, LabelSetNameStart), "Labelname=");
+}
+
+/// A label file's header as its writer makes it ("Header=1", then "Labelname=<name>"). Refuses
+/// a header line of another form, and a file with an identity line whose "Header=" line is
+/// damaged: its "Labelname=" line would otherwise be read as a node's label and every later
+/// name moved down. lineOne is the reader on line 1, reader on the first data line.
+void CheckLabelHeader(TTextReader lineOne, const TTextReader& reader, const TParameterHeader& header) {
+  const std::string fileName = reader.FileName();
+  for (std::size_t i = 0; i < header.HeaderLines.size(); ++i) {
+    if (!IsLabelNameLine(header.HeaderLines[i])) {
+      throw TFileError("Unreadable header line, \"Labelname=\" expected", fileName,
+                       FirstHeaderLine + static_cast<int>(i));
+    }
+  }
+  if (!header.HeaderLines.empty() || lineOne.ReadLine().find(IdentityKey) == std::string::npos) return;
+  TTextReader data = reader;
+  for (int line = 0; line < 2 && !data.AtEnd(); ++line) {
+    if (IsLabelNameLine(data.ReadLine()))
+      throw TFileError("Unreadable header line, \"Header=1\" expected", fileName, FirstHeaderLine - 1);
+  }
 }
 
 }  // namespace
@@ -173,6 +199,10 @@ TParameterHeader CheckParameterHeader(const std::filesystem::path& path, const s
 double ReadNumberOnLine(TTextReader& reader) {
   if (reader.SeekLineEnd()) Refuse(reader, reader.AtEnd() ? "End of file not expected" : "End of line not expected");
   return reader.ReadDouble();
+}
+
+void ExpectNoSurplusLines(TTextReader& reader, int nodeCount) {
+  if (!reader.SeekEnd()) Refuse(reader, "More data lines than the model has nodes (" + std::to_string(nodeCount) + ")");
 }
 
 void ExpectNodeLine(const TTextReader& reader) {
@@ -416,6 +446,7 @@ TParameterReadResult ReadXtra(TModel& model, const std::filesystem::path& path, 
     row.assign(static_cast<std::size_t>(registers), 0.0);
     ReadLineInto(reader, row);
   }
+  ExpectNoSurplusLines(reader, nodeCount);
 
   TTopSystem& top = model.TopSystem;
   top.SetXtraCount(nodeCount, registers);
@@ -454,15 +485,21 @@ TParameterReadResult ReadLabelSet(TModel& model, int k, const std::filesystem::p
   // Files exported with x and y in front of the name (".&..." extensions).
   const bool withCoordinates = path.extension().string().starts_with(".&");
   std::vector<std::string> names(static_cast<std::size_t>(model.NodeCount()));
-  const TParameterHeader header =
-      ReadNodeLines(model, reader, modelIdentityText, prompt, noQuestion, [&](int j, TTextReader& in) {
-        if (withCoordinates) {
-          ReadNumberOnLine(in);
-          ReadNumberOnLine(in);
-          in.ReadChars(1);
-        }
-        names[ZeroBased(j)] = in.ReadLine();
-      });
+  const TTextReader lineOne = reader;
+  const TParameterHeader header = CheckParameterHeader(reader, modelIdentityText, prompt, noQuestion);
+  if (header.Accepted) {
+    CheckLabelHeader(lineOne, reader, header);
+    for (std::string& name : names) {
+      ExpectNodeLine(reader);
+      if (withCoordinates) {
+        ReadNumberOnLine(reader);
+        ReadNumberOnLine(reader);
+        reader.ReadChars(1);
+      }
+      name = reader.ReadLine();
+    }
+    ExpectNoSurplusLines(reader, model.NodeCount());
+  }
   TParameterReadResult result = Result(header, path);
   if (!header.Accepted) return result;
 

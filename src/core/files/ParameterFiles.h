@@ -91,6 +91,12 @@ TParameterHeader CheckParameterHeader(const std::filesystem::path& path, const s
 /// number. Used by every line-bound reader of node data.
 double ReadNumberOnLine(TTextReader& reader);
 
+/// After the last node's line: refuses a file that holds more data lines than the model has
+/// nodes, with TFileError "More data lines than the model has nodes (<N>)" naming the file and
+/// the first surplus line. Blank lines at the end are no data. A duplicated or an extra line
+/// moves every later value to the wrong node, so such a file is never taken as sound.
+void ExpectNoSurplusLines(TTextReader& reader, int nodeCount);
+
 /// Makes sure reader has a line left for the next node; throws TFileError "End of file not
 /// expected" naming the file and its last line otherwise.
 void ExpectNodeLine(const TTextReader& reader);

@@ -185,6 +185,7 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
       }
       reader.SkipLine();
     }
+    ExpectNoSurplusLines(reader, nodeCount);
     for (Tnode* node : model.Nodes) {
       const TAllValues& row = rows[ZeroBased(node->Number)];
       model.SetValue(*node, 0, row.H0, ParamKind::Head);
@@ -212,6 +213,7 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
       }
       name = reader.ReadLine();
     }
+    ExpectNoSurplusLines(reader, nodeCount);
     model.EnsureDataSet(kind, index);
     for (Tnode* node : model.Nodes) model.SetLabelByName(*node, index, names[ZeroBased(node->Number)]);
     return result;
@@ -226,6 +228,7 @@ TParameterReadResult ReadQuantity(TModel& model, int kind, int index, const std:
     value = ReadNumberOnLine(reader);
     reader.SkipLine();
   }
+  ExpectNoSurplusLines(reader, nodeCount);
   model.EnsureDataSet(kind, index);
   for (Tnode* node : model.Nodes) model.SetValue(*node, index, values[ZeroBased(node->Number)], kind);
   return result;

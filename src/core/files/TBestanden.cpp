@@ -324,6 +324,8 @@ bool TFebfile::Load(TEFileInOut& io, const std::string& fileName) {
     if (!text.empty()) text += '\n';
     text += reader.ReadLine();
   }
+  // A lone CR ends a line too: batch files from old editors end their lines with CR only.
+  std::replace(text.begin(), text.end(), '\r', '\n');
   TCalcOptions& options = io.CalcOptions();
   options.BatchText = std::move(text);
   options.Steady = false;  // a loaded batch file makes the calculation a transient run

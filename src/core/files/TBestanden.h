@@ -246,6 +246,7 @@ public:
   /// Unregisters the file.
   void CloseData(TModel& model) override;
   /// Loads the text into the calculation options and registers the file; a transient run.
+  /// CR LF, LF and a lone CR (files of old editors) end a line; the text keeps LF only.
   bool Load(TEFileInOut& io, const std::string& fileName) override;
   /// Writes the batch text.
   void Save(TEFileInOut& io) override;

@@ -11,6 +11,11 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/Errors.h"
 #include "support/FileErrorText.h"
 #include "support/NumberText.h"
@@ -105,14 +110,77 @@ bool HasHighByte(const char* data, std::size_t count) {
   return false;
 }
 
+/// Temporary files of a save of target are named "<target's name>.saving-<number>.tmp", so the
+/// next save of the same target recognises what a save that was killed left behind.
+constexpr std::string_view TemporaryInfix = ".saving-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+
 /// A name for a new temporary file beside target; differs from call to call.
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, unsigned attempt) {
   static std::atomic<std::uint64_t> counter{0};
   const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   const std::uint64_t unique = (ticks ^ (counter.fetch_add(1) << 20)) + attempt;
   std::filesystem::path temporary = target;
-  temporary.replace_filename(target.filename().string() + "." + std::to_string(unique % 100000000) + ".tmp");
+  temporary.replace_filename(target.filename().string() + std::string(TemporaryInfix) +
+                             std::to_string(unique % 100000000) + std::string(TemporarySuffix));
   return temporary;
+}
+
+/// True when name is that of a temporary file of a save of the file targetName.
+bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
+  const std::size_t start = targetName.size() + TemporaryInfix.size();
+  if (name.size() <= start + TemporarySuffix.size() || !name.starts_with(targetName) ||
+      name.compare(targetName.size(), TemporaryInfix.size(), TemporaryInfix) != 0 || !name.ends_with(TemporarySuffix))
+    return false;
+  const std::string_view digits = std::string_view(name).substr(start, name.size() - start - TemporarySuffix.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Removes the temporary files that earlier saves of target left behind when they were killed
+/// between writing and renaming. A save in progress holds a lock on its temporary file until
+/// the rename is done, so only files nobody holds are removed.
+void RemoveLeftTemporaries(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string targetName = target.filename().string();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryOf(name, targetName)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+    ::close(fd);
+  }
+}
+
+/// Writes all bytes to fd; false with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+/// Flushes the folder that holds path to disk, so that a rename in it survives a power loss.
+void SyncFolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 /// Throws the common file error of a failed save of path for the system's error number (a
@@ -164,39 +232,49 @@ std::string Utf8ToCp1252(std::string_view text) {
 }
 
 void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  fs::path temporary;
-  std::FILE* file = nullptr;
-  for (unsigned attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
-    temporary = TemporaryNameBeside(path, attempt);
-    errno = 0;
-    file = std::fopen(temporary.c_str(), "wbx");  // "x": never reuse an existing file
-    if (file == nullptr && errno != EEXIST) ThrowSaveError(path, errno);
-  }
-  if (file == nullptr) ThrowSaveError(path, EEXIST);
+  // A write-protected file is not replaced: the rename would pass over its protection. Without
+  // any write permission the file counts as write-protected also for a user whom permissions
+  // do not stop.
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0))
+    throw FileErrorOf(FileErrorCode::AccessDenied, path.string());
+  RemoveLeftTemporaries(path);
 
-  errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  const int closeError = errno;
-  std::error_code ignored;
-  if (!written || !closed) {
-    fs::remove(temporary, ignored);
-    ThrowSaveError(path, written ? closeError : writeError);
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = TemporaryNameBeside(path, attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never an existing file
+    if (fd < 0 && errno != EEXIST) ThrowSaveError(path, errno);
   }
+  if (fd < 0) ThrowSaveError(path, EEXIST);
+  // Held until the rename is done: the clean-up of another save leaves this file alone.
+  ::flock(fd, LOCK_EX);
+
+  const auto fail = [&](int errorNumber) {
+    ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    ThrowSaveError(path, errorNumber);
+  };
+  if (!WriteAll(fd, bytes)) fail(errno);
   // The new file keeps the access rights of the one it replaces.
-  const fs::file_status old = fs::status(path, ignored);
-  if (fs::is_regular_file(old)) fs::permissions(temporary, old.permissions(), ignored);
-  std::error_code renameError;
-  fs::rename(temporary, path, renameError);
-  if (renameError) {
-    fs::remove(temporary, ignored);
-    ThrowSaveError(path, renameError.value());
-  }
+  if (replacing) ::fchmod(fd, old.st_mode & 07777);
+  // On disk before the rename: a power loss then leaves the old file or the new one, never an
+  // empty one.
+  if (::fsync(fd) != 0) fail(errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
+  SyncFolderOf(path);
+  ::close(fd);
 }
 
 TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.string()) {
+  // Only plain files: a folder, a device (one that never ends) or a pipe (that would wait for a
+  // writer) is no file of the program.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    throw FileErrorOf(FileErrorCode::AccessDenied, fileName_);
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {

@@ -19,7 +19,12 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view text);
 
 /// Writes bytes to path without ever leaving a half-written file: the bytes go to a new
-/// temporary file in the same folder, which is then renamed over path. On any failure the
+/// temporary file in the same folder ("<name>.saving-<number>.tmp"), are flushed to disk, and
+/// the file is renamed over path; then the folder is flushed too, so that after a power loss
+/// path holds the old bytes or the new ones, never an empty file. Temporary files of path that
+/// an earlier save left behind (killed between writing and renaming) are removed first; those
+/// of a save still in progress are locked and stay. A write-protected file at path (no write
+/// permission, whoever saves) is not replaced: "File access denied". On any failure the
 /// temporary file is removed, an existing file at path is left as it was, and the TFileError of
 /// the system's failure (FileErrorOf: "File not found" for a missing folder, "Invalid file
 /// name", "File access denied", "Disk is full", ...) naming path is thrown.
@@ -33,8 +38,8 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 class TTextReader {
 public:
   /// Reads the file at path; throws the TFileError of the system's failure (FileErrorOf: "File
-  /// not found" when it does not exist, "File access denied" when it cannot be read or is a
-  /// folder, ...). The file's name in messages is path as given.
+  /// not found" when it does not exist, "File access denied" when it cannot be read or is no
+  /// plain file: a folder, a device, a pipe, ...). The file's name in messages is path as given.
   explicit TTextReader(const std::filesystem::path& path);
 
   /// A reader of bytes already in memory (Windows-1252), named displayName in messages.

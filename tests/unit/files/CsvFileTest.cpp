@@ -150,7 +150,7 @@ TEST_F(CsvFileTest, TablesOfOtherAquiferAndLabelCountsFitTheModel) {
     twoAquifers.SetLabelByName(*node, 2, "kept");
   }
   ImportCSV(twoAquifers, Write("one.csv",
-                               "Node;X;Y;H0;C1;T1;H1;D1;LB1\r\n1;0;0;1;2;3;4;5;a\r\n2;1;0;1;2;3;4;5\r\n"
+                               "Node;X;Y;H0;C1;T1;H1;D1;LB1\r\n1;0;0;1;2;3;4;5;a\r\n2;1;0;1;2;3;4;5;\r\n"
                                "3;0;1;1;2;3;4;5;\"b;c\"\r\n4;1;1;1;2;3;4;5;a\r\n"));
   EXPECT_EQ(twoAquifers.Node(3)->Layers[1], (TLayerRecord{4.0, 3.0, 2.0, 5.0}));
   EXPECT_EQ(twoAquifers.Node(3)->Layers[2].T, 777.0);
@@ -177,8 +177,9 @@ TEST_F(CsvFileTest, DamagedTablesAreRefusedWithFileAndLineAndChangeNothing) {
       {"no Node", "Number,x,y\r\n", "Header line does not start with \"Node\" and a separator", 1},
       {"only Node", "Node\r\n", "Header line does not start with \"Node\" and a separator", 1},
       {"other node", header + row1 + "3,0,0,1,2,3,4,5,a\r\n", "Node number 3 where node 2 was expected", 3},
-      {"short row", header + "1,0,0\r\n", "End of line not expected", 2},
-      {"blank row", header + row1 + "\r\n", "Invalid numeric input", 3},
+      {"short row", header + "1,0,0\r\n", "Row has 3 fields, the header 9", 2},
+      {"blank row", header + row1 + "\r\n", "Row has 1 field, the header 9", 3},
+      {"label missing", header + "1,0,0,1,2,3,4,5\r\n", "Row has 8 fields, the header 9", 2},
       {"letter", header + "1,0,zero,1,2,3,4,5,a\r\n", "Invalid numeric input", 2},
       {"decimal comma", header + "1,0,0,1,2,3,4,5,a\r\n2,0,0,1,2,3;5,4,5,a\r\n", "Invalid numeric input", 3},
       {"open quote", header + "1,0,0,1,2,3,4,5,\"a\r\n", "Closing quote missing", 2},

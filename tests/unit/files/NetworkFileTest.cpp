@@ -79,6 +79,17 @@ TEST(NetworkFile, ScrambledListsAreReadCounterClockwiseWithTheirTriangles) {
   EXPECT_DOUBLE_EQ(model.CenterY, 10.0);
 }
 
+TEST(NetworkFile, ADamagedFirstLineStillGivesCounterClockwiseLists) {
+  std::string text = test::ReadBytes(ScrambledPath);
+  text.replace(text.find("Network"), 7, "Netwnrk");
+  TModel model;
+  TTextReader reader = TTextReader::FromBytes(text, "damaged.fen");
+  ReadNetworkFile(model, reader, 1);
+  EXPECT_EQ(model.Header[0], "Aqua-Rond  Finite  Element  Model    ");
+  ExpectCounterClockwise(model);
+  EXPECT_EQ(NeighbourNumbers(*model.Node(1)), (std::vector<int>{2, 5, 4}));
+}
+
 TEST(NetworkFile, WrittenBackGivesTheSameNetwork) {
   TModel model;
   const TNetworkReadResult result = ReadNetworkFile(model, ScrambledPath, 1);
@@ -123,7 +134,7 @@ TEST(NetworkFile, DamagedFilesAreRefusedWithThePlaceAndLeaveAnEmptyModel) {
   const std::vector<Case> cases{
       {"generator input only", replaced("4 3 1 0 4", "4 2 1 0 4"), "Incomplete FEN-file in file bad.fen, line 17"},
       {"too many nodes", replaced("9 8\r\n", "2501 8\r\n"), "Model with 2501 nodes is not supported by this version"},
-      {"negative count", replaced("9 8\r\n", "-1 8\r\n"), "Negative node count -1 in file bad.fen, line 27"},
+      {"negative count", replaced("9 8\r\n", "-1 8\r\n"), "Negative node count -1 in file bad.fen, line 23"},
       {"node number", replaced("   3         20.000", "  12         20.000"),
        "Node number 12 outside 1..9 in file bad.fen, line 29"},
       {"neighbour number", replaced("-2    2    6", "-2    2   10"),

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -263,6 +266,24 @@ TEST(TextWriter, SaveReplacesTheFileAndKeepsItsRights) {
 
   SaveBytesAtomic(dir / "fresh.txt", "x");
   EXPECT_EQ(test::ReadBytes(dir / "fresh.txt"), "x");
+}
+
+TEST(TextWriter, ASaveRemovesWhatAKilledSaveOfTheSameFileLeftBehind) {
+  test::TTempDir dir;
+  const fs::path target = dir / "model.fem";
+  test::WriteBytes(target, "old");
+  for (const char* name : {"model.fem.saving-12345.tmp", "model.fem.saving-777.tmp", "other.fem.saving-1.tmp",
+                           "model.fem.saving-x.tmp", "model.fem.tmp"})
+    test::WriteBytes(dir / name, "left");
+  // A save in progress (in this or another process) holds a lock on its temporary file.
+  const int inProgress = ::open((dir / "model.fem.saving-777.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(inProgress, 0);
+  ASSERT_EQ(::flock(inProgress, LOCK_EX), 0);
+  SaveBytesAtomic(target, "new");
+  ::close(inProgress);
+  EXPECT_EQ(test::ReadBytes(target), "new");
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"model.fem", "model.fem.saving-777.tmp", "other.fem.saving-1.tmp",
+                                                      "model.fem.saving-x.tmp", "model.fem.tmp"}));
 }
 
 TEST(TextWriter, FailedSaveLeavesEverythingAsItWas) {

@@ -47,6 +47,8 @@ void TBatchInterpreter::ResetForRun() {
   // Relative folders and the programs of DOS start in the project's folder, where the batch
   // file lies; the program's own working folder means nothing to the user.
   state_ = TBatchState{};
+  unstablePeriods_ = 0;
+  skippedPeriods_ = 0;
   state_.CurrentDir = projectDir;
   state_.ReadDir = projectDir;
   state_.WriteDir = projectDir;
@@ -68,14 +70,13 @@ void TBatchInterpreter::RunBatch(const std::string& batchText) {
     Log("No commands");
     return;
   }
+  // CR LF, LF and a lone CR (files from old editors) each end a line.
   std::size_t begin = 0;
   while (begin <= batchText.size() && !state_.Ended && !Stopping()) {
-    std::size_t end = batchText.find('\n', begin);
+    std::size_t end = batchText.find_first_of("\r\n", begin);
     if (end == std::string::npos) end = batchText.size();
-    std::string line = batchText.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    ExecuteLine(line);
-    begin = end + 1;
+    ExecuteLine(batchText.substr(begin, end - begin));
+    begin = end + (batchText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   if (state_.PendingRun && !Stopping()) RunPendingStressPeriod();
   services_.Results().CloseAll();
@@ -268,6 +269,7 @@ void TBatchInterpreter::RunPendingStressPeriod() {
     const std::string line = !model.HasStorativity() ? "\tStorage parameters missing" : "\tNo stress period specified";
     Log(line);
     services_.StopDialog(TStopDialogVariant::SkipPeriodOrStop, line);
+    if (!Stopping()) ++skippedPeriods_;
     return;
   }
   ++stressPeriods_;
@@ -276,7 +278,12 @@ void TBatchInterpreter::RunPendingStressPeriod() {
   Log("\t" + aquifers + std::to_string(model.NodeCount()) + " nodes   " + std::to_string(model.ElementCount) +
       " elements");
   const double start = services_.Now();
-  services_.RunStressPeriod(TStressPeriod{state_.Days, state_.Steps, state_.Factor, state_.Omega});
+  const TStressPeriodResult result =
+      services_.RunStressPeriod(TStressPeriod{state_.Days, state_.Steps, state_.Factor, state_.Omega});
+  if (result.Unstable)
+    ++unstablePeriods_;
+  else if (services_.Control().SkipStressPeriod && !Stopping())
+    ++skippedPeriods_;
   state_.Days = 0.0;
   state_.Steps = 1;
   model.MarkModified(ParamKind::Head, 1);

@@ -64,8 +64,9 @@ public:
   explicit TBatchInterpreter(TBatchServices& services);
 
   /// A transient run: sets the state for the start of a run (folders and names of the project,
-  /// logged as "\tReading from " and "\tWriting to "), reads every line, calculates a pending
-  /// stress period, closes the result files and logs the total running time.
+  /// logged as "\tReading from " and "\tWriting to "), reads every line (ended by CR LF, LF or
+  /// a lone CR), calculates a pending stress period, closes the result files and logs the total
+  /// running time.
   void RunBatch(const std::string& batchText);
 
   /// Executes one raw line of a batch text (tests drive single lines; RunBatch uses it).
@@ -79,6 +80,11 @@ public:
   TBatchState& MutableState() { return state_; }
   /// Stress periods calculated by this calculation.
   int StressPeriodCount() const { return stressPeriods_; }
+  /// Stress periods of the last run that stopped on an unstable calculation.
+  int UnstableStressPeriods() const { return unstablePeriods_; }
+  /// Stress periods of the last run that were skipped (a skip choice, or not calculated for
+  /// want of storativities or a length) while the run went on.
+  int SkippedStressPeriods() const { return skippedPeriods_; }
 
 private:
   // --- commands ------------------------------------------------------------------------------
@@ -142,6 +148,8 @@ private:
   TBatchServices& services_;
   TBatchState state_;
   int stressPeriods_ = 0;
+  int unstablePeriods_ = 0;  ///< of the last run
+  int skippedPeriods_ = 0;   ///< of the last run
 };
 
 }  // namespace aquarond

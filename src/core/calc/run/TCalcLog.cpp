@@ -14,14 +14,22 @@ void TCalcLog::SetFile(const std::filesystem::path& file) {
   file_ = file;
   started_ = false;
   failed_ = false;
+  fileFailed_ = false;
 }
 
 void TCalcLog::OpenFile(bool truncate) {
   if (file_.empty() || failed_) return;
   if (stream_.is_open()) stream_.close();
   stream_.open(file_, std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
-  if (!stream_) failed_ = true;
   started_ = true;
+  if (!stream_) GiveUpFile();
+}
+
+void TCalcLog::GiveUpFile() {
+  failed_ = true;
+  fileFailed_ = true;
+  if (stream_.is_open()) stream_.close();
+  host_.LogLine(CannotWriteLogFileText + file_.string());
 }
 
 void TCalcLog::WriteLine(const std::string& line) {
@@ -32,16 +40,13 @@ void TCalcLog::WriteLine(const std::string& line) {
   if (failed_) return;
   stream_ << Utf8ToCp1252(line) << "\r\n";
   stream_.flush();
-  if (!stream_) failed_ = true;
+  if (!stream_) GiveUpFile();
 }
 
 void TCalcLog::Clear() {
   std::lock_guard lock(mutex_);
   host_.ClearLog();
-  if (!file_.empty()) {
-    failed_ = false;
-    OpenFile(true);
-  }
+  if (!file_.empty() && !fileFailed_) OpenFile(true);
 }
 
 }  // namespace aquarond
