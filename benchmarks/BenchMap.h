@@ -51,9 +51,9 @@ inline void AddEveryDataSet(TModel& model) {
   model.CreateThickness();
   model.CreateAnisotropy();
   model.CreateStorativity();
-  for (const auto& [kind, index] : {std::pair{ParamKind::Precipitation, 1}, std::pair{ParamKind::DrainLevel, 3},
-                                    std::pair{ParamKind::RiverLevel, 2}, std::pair{ParamKind::EvaporationL, 1},
-                                    std::pair{ParamKind::WadiL, 1}})
+  for (const auto& [kind, index] :
+       {std::pair{ParamKind::Precipitation, 1}, std::pair{ParamKind::DrainLevel, 3},
+        std::pair{ParamKind::RiverLevel, 2}, std::pair{ParamKind::EvaporationL, 1}, std::pair{ParamKind::WadiL, 1}})
     model.EnsureDataSet(kind, index);
   model.TopSystem.SetXtraCount(model.NodeCount(), 5);
   for (int set = 0; set < 5; ++set) model.AddLabelSet();

@@ -73,7 +73,8 @@ TTimeHeadFile TwentyCurves() {
   for (int c = 1; c <= 20; ++c) file.Columns.push_back({c, "", 10.0 * c, 0.0});
   std::vector<double> record(20);
   for (int t = 0; t < Times; ++t) {
-    for (int c = 0; c < 20; ++c) record[static_cast<std::size_t>(c)] = -std::log1p(0.01 * t) / (1.0 + c) + 0.001 * std::sin(t);
+    for (int c = 0; c < 20; ++c)
+      record[static_cast<std::size_t>(c)] = -std::log1p(0.01 * t) / (1.0 + c) + 0.001 * std::sin(t);
     file.AddRecord(0.01 * t, record.data());
   }
   return file;

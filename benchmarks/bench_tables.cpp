@@ -26,9 +26,9 @@ void BM_ShowNodeOfAllTablesPerNode(benchmark::State& state) {
     }
   }
   // Time per node shown in all seven tables.
-  state.counters["per_node"] = benchmark::Counter(static_cast<double>(model.NodeCount()),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["per_node"] =
+      benchmark::Counter(static_cast<double>(model.NodeCount()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["rows"] = tables.Param.RowCount() + tables.Thick.RowCount() + tables.Aniso.RowCount() +
                            tables.Stora.RowCount() + tables.Top.RowCount() + tables.Xtra.RowCount() +
                            tables.Labels.RowCount();

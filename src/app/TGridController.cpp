@@ -113,7 +113,8 @@ void TGridController::Begin() {
   context_.Map().StopDrawing();
   document.Clear();  // back in walking mode, the registry closed
   session_ = std::make_unique<TGridSession>(document, context_.Map());
-  connect(session_.get(), &TGridSession::statusText, this, [this](const QString& text) { context_.ShowStatusMessage(text); });
+  connect(session_.get(), &TGridSession::statusText, this,
+          [this](const QString& text) { context_.ShowStatusMessage(text); });
   auto* window = qobject_cast<QMainWindow*>(context_.Window());
   dock_ = new QDockWidget("Network grid generator", window);
   dock_->setObjectName("dockGridInput");

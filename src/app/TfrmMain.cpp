@@ -27,8 +27,8 @@
 #include "SpecialAsciiCommands.h"
 #include "TDataPanel.h"
 #include "TDocument.h"
-#include "TInterpolationRunner.h"
 #include "TGridController.h"
+#include "TInterpolationRunner.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "TTraceRunner.h"
@@ -51,8 +51,8 @@
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
 #include "modes/DrawingCommands.h"
-#include "modes/GridCommands.h"
 #include "modes/FlowCommands.h"
+#include "modes/GridCommands.h"
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
@@ -69,9 +69,11 @@ struct TModeTable {
   Tmode Mode;
   std::vector<TCommandEntry> (*Build)(TCommandContext&);
 };
-constexpr TModeTable ModeTables[] = {
-    {moWalk, WalkingCommands}, {moEnter, InputCommands}, {moDraw, DrawingCommands}, {moResize, AlterGridCommands},
-    {moGrid, GridCommands}};
+constexpr TModeTable ModeTables[] = {{moWalk, WalkingCommands},
+                                     {moEnter, InputCommands},
+                                     {moDraw, DrawingCommands},
+                                     {moResize, AlterGridCommands},
+                                     {moGrid, GridCommands}};
 
 /// Whether a key-only entry takes the key with these modifiers.
 bool TakesKey(const TCommandEntry& entry, int key, Qt::KeyboardModifiers modifiers) {
@@ -1029,8 +1031,8 @@ void TfrmMain::ShowQuantityOnMap() {
   if (document_.Model().NodeCount() == 0) {
     view.ValueLayer.reset();
   } else {
-    view.ValueLayer = std::make_unique<TNodeValueTekening>(TParamLaag{status.Kind, status.Index},
-                                                           panel_->Tables().Caption());
+    view.ValueLayer =
+        std::make_unique<TNodeValueTekening>(TParamLaag{status.Kind, status.Index}, panel_->Tables().Caption());
   }
   if (Mode() == moWalk || Mode() == moEnter) map_->Redraw();
 }

@@ -235,11 +235,11 @@ private:
   std::vector<QAction*> balanceButtons_;
 
   QPointer<TfrmWaterBalance> balance_;
-  QPointer<TfrmCurve> curves_;           ///< the time-curve window, once made
-  QAction* copyTimeCurve_ = nullptr;     ///< Export > Copy to clipboard > "Time-curve"
-  TTraceRunner* tracing_ = nullptr;  ///< child of the window
+  QPointer<TfrmCurve> curves_;        ///< the time-curve window, once made
+  QAction* copyTimeCurve_ = nullptr;  ///< Export > Copy to clipboard > "Time-curve"
+  TTraceRunner* tracing_ = nullptr;   ///< child of the window
   QPointer<TfrmLegend> legend_;
-  QAction* legendItem_ = nullptr;    ///< View > "&Legend"
+  QAction* legendItem_ = nullptr;  ///< View > "&Legend"
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)
   QAction* lineMarker_ = nullptr;  ///< "Line marker" (checked: clicks extend the marker line)
   QString runSummary_;             ///< what the last run came to (status line)

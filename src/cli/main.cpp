@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,8 +32,8 @@
 #include "options/TGlobalOptions.h"
 #include "support/Errors.h"
 #include "support/NumberText.h"
-#include "support/TextFile.h"
 #include "support/Rounding.h"
+#include "support/TextFile.h"
 #include "support/Version.h"
 
 using namespace aquarond;
@@ -126,9 +126,9 @@ struct TCommandLine {
   int Aquifers = 1;
   bool Help = false;
   bool Version = false;
-  std::string TraceModel;             ///< --trace MODEL
+  std::string TraceModel;                           ///< --trace MODEL
   std::map<std::string, std::string> TraceOptions;  ///< the trace's options with their values, as given
-  bool Backward = false;              ///< --backward
+  bool Backward = false;                            ///< --backward
 };
 
 /// Lower-case extension of a file name, with its point.
@@ -165,14 +165,14 @@ std::pair<std::string, double> ParseSetting(const std::string& text) {
 
 /// The options that take values, as CLI11 names them in its messages.
 constexpr std::array<const char*, 17> ValueOptions{
-    "--summary", "--aquifers", "--resave",    "--steady",    "--save",      "--set",
-    "--generate", "--trace",   "--aquifer",   "--nodes",     "--label",     "--porosity",
-    "--thickness", "--max-years", "--marks", "--lines-per-well", "--out"};
+    "--summary",   "--aquifers",  "--resave",  "--steady",         "--save",  "--set",
+    "--generate",  "--trace",     "--aquifer", "--nodes",          "--label", "--porosity",
+    "--thickness", "--max-years", "--marks",   "--lines-per-well", "--out"};
 
 /// The options of --trace that take a value.
-constexpr std::array<const char*, 9> TraceValueOptions{"--aquifer",   "--nodes",     "--label",
-                                                       "--porosity",  "--thickness", "--max-years",
-                                                       "--marks",     "--lines-per-well", "--out"};
+constexpr std::array<const char*, 9> TraceValueOptions{"--aquifer",  "--nodes",          "--label",
+                                                       "--porosity", "--thickness",      "--max-years",
+                                                       "--marks",    "--lines-per-well", "--out"};
 
 /// Reads the arguments with CLI11 into line; throws TDataError with this program's message for
 /// an option without its value, an unknown option or a second batch file. Values are checked
@@ -235,8 +235,10 @@ double TraceNumber(const TCommandLine& line, const char* option, double fallback
   const auto found = line.TraceOptions.find(option);
   if (found == line.TraceOptions.end()) return fallback;
   double value = 0.0;
-  if (!ParseDouble(found->second, value)) throw TDataError(std::string(option) + " needs a number, not \"" + found->second + "\"");
-  if (positive && !(value > 0.0)) throw TDataError(std::string(option) + " must be above 0, not \"" + found->second + "\"");
+  if (!ParseDouble(found->second, value))
+    throw TDataError(std::string(option) + " needs a number, not \"" + found->second + "\"");
+  if (positive && !(value > 0.0))
+    throw TDataError(std::string(option) + " must be above 0, not \"" + found->second + "\"");
   return value;
 }
 
@@ -595,7 +597,8 @@ std::vector<int> TraceStartNodes(const TCommandLine& line, const TModel& model) 
       const std::string item = TrimBlanks(list->second.substr(pos, comma - pos));
       int node = 0;
       if (!ParseInt(item, node) || node < 1 || node > model.NodeCount())
-        throw TDataError("--nodes: \"" + item + "\" is no node of the model (1 .. " + std::to_string(model.NodeCount()) + ")");
+        throw TDataError("--nodes: \"" + item + "\" is no node of the model (1 .. " +
+                         std::to_string(model.NodeCount()) + ")");
       nodes.push_back(node);
       pos = comma + 1;
     }
@@ -626,7 +629,8 @@ int RunTrace(const TCommandLine& line) {
 
   const auto out = line.TraceOptions.find("--out");
   std::unique_ptr<TFlowlineFileWriter> file;
-  if (out != line.TraceOptions.end()) file = std::make_unique<TFlowlineFileWriter>(out->second, tracer.Header(starts.front(), aquifer));
+  if (out != line.TraceOptions.end())
+    file = std::make_unique<TFlowlineFileWriter>(out->second, tracer.Header(starts.front(), aquifer));
   TSilentFlowlineHost host;
   tracer.Begin(model, aquifer, starts.front(), starts, host, file.get());
   tracer.Run();

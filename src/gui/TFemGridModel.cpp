@@ -40,7 +40,7 @@ QVariant TFemGridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole: return QString::fromStdString(grid_.Cell(index.column(), index.row()));
     case Qt::TextAlignmentRole:
       return index.column() == grid_.ValueCol() && grid_.FixedCols() > 0 ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                                                          : int(Qt::AlignLeft | Qt::AlignVCenter);
+                                                                         : int(Qt::AlignLeft | Qt::AlignVCenter);
     case SelectedCellRole: return selected;
     default: break;
   }

@@ -65,8 +65,7 @@ bool TTraceRunner::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
-    case QEvent::Shortcut:
-      return true;
+    case QEvent::Shortcut: return true;
     default: return QObject::eventFilter(watched, event);
   }
 }

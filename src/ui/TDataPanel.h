@@ -104,7 +104,7 @@ private:
   std::array<TDataGridView*, TableTabCount> views_{};
   TDataGridView* labelView_ = nullptr;
   std::array<TFemGridModel*, TableTabCount + 1> models_{};  ///< the tabs' models and the label table's
-  bool syncing_ = false;  ///< the panel itself changes the tab
+  bool syncing_ = false;                                    ///< the panel itself changes the tab
 };
 
 }  // namespace aquarond

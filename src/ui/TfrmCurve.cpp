@@ -42,10 +42,10 @@ const QString RepeatMarker = QStringLiteral(" \u2500> ");
 
 /// Colours of the colour grid, four rows of four.
 constexpr TColor GridColors[] = {
-    MakeColor(0, 0, 0),     MakeColor(128, 0, 0),   MakeColor(0, 128, 0),     MakeColor(128, 128, 0),
-    MakeColor(0, 0, 128),   MakeColor(128, 0, 128), MakeColor(0, 128, 128),   MakeColor(128, 128, 128),
-    MakeColor(192, 192, 192), MakeColor(255, 0, 0), MakeColor(0, 160, 0),     MakeColor(200, 160, 0),
-    MakeColor(0, 0, 255),   MakeColor(255, 0, 255), MakeColor(0, 160, 160),   MakeColor(255, 255, 255),
+    MakeColor(0, 0, 0),       MakeColor(128, 0, 0),   MakeColor(0, 128, 0),   MakeColor(128, 128, 0),
+    MakeColor(0, 0, 128),     MakeColor(128, 0, 128), MakeColor(0, 128, 128), MakeColor(128, 128, 128),
+    MakeColor(192, 192, 192), MakeColor(255, 0, 0),   MakeColor(0, 160, 0),   MakeColor(200, 160, 0),
+    MakeColor(0, 0, 255),     MakeColor(255, 0, 255), MakeColor(0, 160, 160), MakeColor(255, 255, 255),
 };
 
 QString Caption(const char* text) { return QString::fromUtf8(text); }
@@ -156,7 +156,8 @@ void TfrmCurve::BuildLayout() {
   timeUnit_->setObjectName(QStringLiteral("TimeUnit"));
   for (int unit = 0; unit < TimeUnitCount; ++unit) timeUnit_->addItem(QString::fromStdString(TimeUnitName(unit)));
   timeUnit_->setCurrentIndex(TimeUnitDays);
-  for (QWidget* widget : std::initializer_list<QWidget*>{open, draw, hpgl, timeHead_, distanceHead_}) commands->addWidget(widget);
+  for (QWidget* widget : std::initializer_list<QWidget*>{open, draw, hpgl, timeHead_, distanceHead_})
+    commands->addWidget(widget);
   commands->addWidget(new QLabel(QStringLiteral("Time unit"), this));
   commands->addWidget(timeUnit_);
   commands->addStretch();
@@ -262,9 +263,11 @@ QWidget* TfrmCurve::BuildOptionsPage() {
     layout->addWidget(check, row, column);
     return check;
   };
-  logHorizontal_ = box(QStringLiteral("Logarithmic time / distance scale"), QStringLiteral("LogHorizontal"), false, 0, 0);
+  logHorizontal_ =
+      box(QStringLiteral("Logarithmic time / distance scale"), QStringLiteral("LogHorizontal"), false, 0, 0);
   logHead_ = box(QStringLiteral("Logarithmic head scale"), QStringLiteral("LogHead"), false, 0, 1);
-  autoHorizontal_ = box(QStringLiteral("Automatic time / distance scale"), QStringLiteral("AutoHorizontal"), true, 1, 0);
+  autoHorizontal_ =
+      box(QStringLiteral("Automatic time / distance scale"), QStringLiteral("AutoHorizontal"), true, 1, 0);
   autoHead_ = box(QStringLiteral("Automatic head scale"), QStringLiteral("AutoHead"), true, 1, 1);
   curveLabels_ = box(QStringLiteral("Curve labels"), QStringLiteral("CurveLabels"), true, 2, 0);
   nodesAsLabels_ = box(QStringLiteral("Nodes as labels"), QStringLiteral("NodesAsLabels"), false, 2, 1);
@@ -374,7 +377,8 @@ void TfrmCurve::FillTimeList() {
   const bool refill = timeList_->count() == file_->TimeCount();
   std::vector<bool> ticked(static_cast<std::size_t>(file_->TimeCount()), true);
   if (refill) {
-    for (int i = 0; i < timeList_->count(); ++i) ticked[static_cast<std::size_t>(i)] = timeList_->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < timeList_->count(); ++i)
+      ticked[static_cast<std::size_t>(i)] = timeList_->item(i)->checkState() == Qt::Checked;
   }
   timeList_->clear();
   for (int t = 1; t <= file_->TimeCount(); ++t) {
@@ -392,7 +396,8 @@ void TfrmCurve::FillLists() {
     const TCurveColumn& column = file_->Column(c);
     const bool repeated = c > 1 && file_->Column(c - 1).Number == column.Number;
     const QString label = file_->HasLabels() ? QString::fromStdString(column.Label) : QString();
-    auto* item = new QListWidgetItem(QString::asprintf("%5d :", column.Number) + (repeated ? RepeatMarker : QStringLiteral(" ")) + label);
+    auto* item = new QListWidgetItem(QString::asprintf("%5d :", column.Number) +
+                                     (repeated ? RepeatMarker : QStringLiteral(" ")) + label);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
     nodeList_->addItem(item);
@@ -450,8 +455,8 @@ void TfrmCurve::ShowOptions() {
   const bool profile = o.Kind == TCurveKind::DistanceHead;
   const TManualScale& h = profile ? o.DistanceScale : o.TimeScale;
   const auto shown = [&](double v) { return profile ? v : TimeInUnit(v, o.TimeUnit); };
-  const double values[6] = {shown(h.Min), shown(h.Max), shown(h.Interval), o.HeadScale.Min, o.HeadScale.Max,
-                            o.HeadScale.Interval};
+  const double values[6] = {shown(h.Min),    shown(h.Max),    shown(h.Interval),
+                            o.HeadScale.Min, o.HeadScale.Max, o.HeadScale.Interval};
   for (int i = 0; i < 6; ++i) scaleFields_[i]->setText(NumberText(values[i]));
 }
 
@@ -516,7 +521,8 @@ bool TfrmCurve::DrawCurves() {
 }
 
 bool TfrmCurve::ZoomIn(const QRect& rectangle) {
-  if (!chart_ || !chart_->ZoomIn(rectangle.left(), rectangle.top(), rectangle.right(), rectangle.bottom())) return false;
+  if (!chart_ || !chart_->ZoomIn(rectangle.left(), rectangle.top(), rectangle.right(), rectangle.bottom()))
+    return false;
   ShowOptions();
   return Redraw(false);
 }

@@ -202,10 +202,11 @@ void TfrmFlowline::UpdateFileControls() {
 
 void TfrmFlowline::Browse() {
   const bool shortFile = shortFile_->isChecked();
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Save a Flowline File"), fileName_,
-      shortFile ? QStringLiteral("Short files (*.A??);;All files (*)") : QStringLiteral("Flowline files (*.#??*);;All files (*)"),
-      nullptr, QFileDialog::DontConfirmOverwrite);
+  const QString chosen =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save a Flowline File"), fileName_,
+                                   shortFile ? QStringLiteral("Short files (*.A??);;All files (*)")
+                                             : QStringLiteral("Flowline files (*.#??*);;All files (*)"),
+                                   nullptr, QFileDialog::DontConfirmOverwrite);
   if (chosen.isEmpty()) return;
   fileName_ = chosen;
   browsed_ = true;

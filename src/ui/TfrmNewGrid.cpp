@@ -25,8 +25,8 @@ TfrmNewGrid::TfrmNewGrid(QWidget* parent) : QDialog(parent) {
   group("Open existing Network file with", {{NewGridChoice::OpenAppropriate, " Appropriate generator"},
                                             {NewGridChoice::OpenWithGrid, "VerEvev"},
                                             {NewGridChoice::OpenWithMesh, "RadIvuz"}});
-  group("Create New grid",
-        {{NewGridChoice::NewGrid, "Irregular boundary grid (VerEvev)"}, {NewGridChoice::NewMesh, "Large contrast grid (RadIvuz)"}});
+  group("Create New grid", {{NewGridChoice::NewGrid, "Irregular boundary grid (VerEvev)"},
+                            {NewGridChoice::NewMesh, "Large contrast grid (RadIvuz)"}});
   for (int choice : {NewGridChoice::NewMesh, NewGridChoice::OpenWithMesh}) {
     choices_[choice]->setEnabled(false);
     choices_[choice]->setToolTip("The mesh generator is not part of this version");

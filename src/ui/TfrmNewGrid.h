@@ -10,11 +10,11 @@ namespace aquarond {
 /// The five choices of "&New grid...".
 namespace NewGridChoice {
 inline constexpr int Cancelled = 0;
-inline constexpr int NewGrid = 1;           ///< "Irregular boundary grid (VerEvev)"
-inline constexpr int NewMesh = 2;           ///< "Large contrast grid (RadIvuz)"
-inline constexpr int OpenAppropriate = 3;   ///< " Appropriate generator"
-inline constexpr int OpenWithGrid = 4;      ///< "VerEvev"
-inline constexpr int OpenWithMesh = 5;      ///< "RadIvuz"
+inline constexpr int NewGrid = 1;          ///< "Irregular boundary grid (VerEvev)"
+inline constexpr int NewMesh = 2;          ///< "Large contrast grid (RadIvuz)"
+inline constexpr int OpenAppropriate = 3;  ///< " Appropriate generator"
+inline constexpr int OpenWithGrid = 4;     ///< "VerEvev"
+inline constexpr int OpenWithMesh = 5;     ///< "RadIvuz"
 }  // namespace NewGridChoice
 
 /// Modal dialog of two groups of choices. The mesh generator's choices are shown but not

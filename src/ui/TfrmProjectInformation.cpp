@@ -12,8 +12,8 @@ namespace aquarond {
 TfrmProjectInformation::TfrmProjectInformation(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Project information");
   setObjectName("frmProjectInformation");
-  static const char* const titles[14] = {"Model name", "Project",      "Location", "Date", "Remarks", "", "", "", "", "",
-                                         "Investigator", "Date", "Remarks", ""};
+  static const char* const titles[14] = {"Model name", "Project", "Location", "Date",         "Remarks", "",        "",
+                                         "",           "",        "",         "Investigator", "Date",    "Remarks", ""};
   auto* layout = new QFormLayout(this);
   for (int i = 0; i < 14; ++i) {
     edits_[static_cast<std::size_t>(i)] = new QLineEdit(this);

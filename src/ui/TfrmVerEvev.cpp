@@ -127,9 +127,12 @@ void TfrmVerEvev::FillPage(int page) {
   table->setRowCount(static_cast<int>(rows.size()));
   QStringList titles;
   if (page == FixedNodePage) {
-    titles << "No" << "x-coordinate" << "y-coordinate";
+    titles << "No"
+           << "x-coordinate"
+           << "y-coordinate";
   } else {
-    titles << "No" << "Spacing" << (page == SegmentPage ? "Nodes" : "Segmts");
+    titles << "No"
+           << "Spacing" << (page == SegmentPage ? "Nodes" : "Segmts");
     for (int k = 1; k <= columns - 3; ++k) titles << QString(" [%1]").arg(k);
   }
   table->setHorizontalHeaderLabels(titles);
@@ -157,7 +160,8 @@ void TfrmVerEvev::CellEdited(int page, int row, int column) {
   if (cells.size() <= cell) cells.resize(cell + 1);
   cells[cell] = Table(page)->item(row, column)->text().toStdString();
   if (page == FixedNodePage) {
-    if (static_cast<std::size_t>(row) < grid_.DuplicateChecked.size()) grid_.DuplicateChecked[static_cast<std::size_t>(row)] = false;
+    if (static_cast<std::size_t>(row) < grid_.DuplicateChecked.size())
+      grid_.DuplicateChecked[static_cast<std::size_t>(row)] = false;
     grid_.FixedNodesChanged();
   } else {
     grid_.InputChanged();
@@ -178,8 +182,8 @@ void TfrmVerEvev::Changed(bool fixedNodes) {
 
 void TfrmVerEvev::ChangeRowCount(int page, int count) {
   auto& rows = Rows(page);
-  rows.resize(static_cast<std::size_t>(count), page == FixedNodePage ? std::vector<std::string>{"", ""}
-                                                                     : std::vector<std::string>{"", ""});
+  rows.resize(static_cast<std::size_t>(count),
+              page == FixedNodePage ? std::vector<std::string>{"", ""} : std::vector<std::string>{"", ""});
   if (page == FixedNodePage) grid_.DuplicateChecked.resize(rows.size(), false);
   Changed(page == FixedNodePage);
 }

@@ -31,8 +31,9 @@ TEST(GenerateCli, AFailingStepEndsTheRun) {
   std::string text = "Aqua-Rond  Finite  Element  Network\r\n";
   for (int i = 0; i < 14; ++i) text += " \r\n";
   // A square whose last side ends at a fifth node: the outline stays open.
-  text += "3 2 1 4 5\r\n0 0\r\n100 0\r\n100 100\r\n0 100\r\n0 50\r\n"
-          "0 30 2 1 2 \r\n0 30 2 2 3 \r\n0 30 2 3 4 \r\n0 30 2 5 1 \r\n0 320 0 \r\n0 30 4 1 2 3 4 \r\n";
+  text +=
+      "3 2 1 4 5\r\n0 0\r\n100 0\r\n100 100\r\n0 100\r\n0 50\r\n"
+      "0 30 2 1 2 \r\n0 30 2 2 3 \r\n0 30 2 3 4 \r\n0 30 2 5 1 \r\n0 320 0 \r\n0 30 4 1 2 3 4 \r\n";
   TTempDir dir;
   WriteBytes(dir / "open.fen", text);
   const TCliRun run = RunBatchIn(dir.Path(), dir / "home", {"--generate", "open.fen", "--save", "out.fen"});

@@ -6,17 +6,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "MessagePrompt.h"
 #include "TDocument.h"
-#include "files/TEFileInOut.h"
 #include "TMapWidget.h"
 #include "TTraceRunner.h"
 #include "TestSupport.h"
@@ -24,6 +23,7 @@
 #include "TfrmFlowline.h"
 #include "TfrmLegend.h"
 #include "TfrmMain.h"
+#include "files/TEFileInOut.h"
 #include "flow/FlowlineFile.h"
 #include "flow/TFlowLineTekening.h"
 #include "mapview/TParTekening.h"
@@ -168,9 +168,8 @@ private slots:
     // Every node of the zone "polder" (label set 2) starts a line: a long trace.
     window.Vivi().Flowlines.Settings.ActiveLabel = 2;
     window.Vivi().Flowlines.Settings.MaxTime = 0.0;
-    AnswerDialog<TfrmFlowline>("buttonOK", [](TfrmFlowline& dialog) {
-      dialog.findChild<QRadioButton*>("radioForward")->setChecked(true);
-    });
+    AnswerDialog<TfrmFlowline>(
+        "buttonOK", [](TfrmFlowline& dialog) { dialog.findChild<QRadioButton*>("radioForward")->setChecked(true); });
     window.Command("actionDrawFlowlines")->trigger();
     QVERIFY(window.Tracing().Running());
     const std::size_t layers = window.Map().Netwerk().Layers().size();
@@ -178,7 +177,7 @@ private slots:
     window.Command("actionClearGraph")->trigger();  // inert while tracing
     QCOMPARE(window.Map().Netwerk().Layers().size(), layers);
     const int before = model.CurrentNode;
-    window.Tracing().SliceMilliseconds = 0;  // slices of 200 steps
+    window.Tracing().SliceMilliseconds = 0;                                     // slices of 200 steps
     for (int slice = 0; slice < 3; ++slice) QCoreApplication::processEvents();  // some lines traced
     QVERIFY(window.Tracing().Running());
     QTest::mouseClick(&window.Map(), Qt::LeftButton, {}, QPoint(5, 5));  // swallowed: no pick

@@ -102,7 +102,8 @@ private slots:
     QCOMPARE(window.Mode(), moWalk);
     QVERIFY(!window.GridController().Active());
     QVERIFY(window.Command("actionOpen")->isEnabled());
-    QVERIFY(window.findChild<QDockWidget*>("dockGridInput") == nullptr || !window.findChild<QDockWidget*>("dockGridInput")->isVisible());
+    QVERIFY(window.findChild<QDockWidget*>("dockGridInput") == nullptr ||
+            !window.findChild<QDockWidget*>("dockGridInput")->isVisible());
     const TModel& model = at.Document.Model();
     QCOMPARE(model.NodeCount(), 108);
     QCOMPARE(model.LayerCount(), 1);

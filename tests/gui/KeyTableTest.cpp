@@ -150,16 +150,16 @@ private slots:
                                             "actionBlinkMarks",   "actionMarkBoundary", "actionMarkUpToMarked",
                                             "actionToggleMarks",  "actionAutomarker",   "actionLineMarker",
                                             "actionJumpToNode"};
-    QTest::newRow("input") << moEnter
-                           << QStringList{"actionInputDrawGrid",     "actionMarkData",         "actionAssignMarked",
-                                          "actionAssignNonMarked",   "actionAssignUpToMarked", "actionAssignIntoMarked",
-                                          "actionAssignAll",         "actionUndo",             "actionInterpolate",
-                                          "actionReleaseHeads",      "actionFixHeads",         "actionMarkFixedHeads",
-                                          "actionReadParameterFile", "actionSaveParameterFile"};
-    QTest::newRow("drawing") << moDraw
-                             << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
-                                            "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
-                                            "actionDrawContours", "actionDrawFlowlines"};
+    QTest::newRow("input") << moEnter << QStringList{"actionInputDrawGrid",     "actionMarkData",
+                                                     "actionAssignMarked",      "actionAssignNonMarked",
+                                                     "actionAssignUpToMarked",  "actionAssignIntoMarked",
+                                                     "actionAssignAll",         "actionUndo",
+                                                     "actionInterpolate",       "actionReleaseHeads",
+                                                     "actionFixHeads",          "actionMarkFixedHeads",
+                                                     "actionReadParameterFile", "actionSaveParameterFile"};
+    QTest::newRow("drawing") << moDraw << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
+                                                      "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
+                                                      "actionDrawContours", "actionDrawFlowlines"};
     QTest::newRow("alter grid") << moResize << QStringList{"actionAlterGridLater"};
   }
 
@@ -171,8 +171,8 @@ private slots:
     for (QAction* action : window_->findChild<QMenu*>("menuCommands")->actions()) {
       listed << action->objectName();
       // A model is loaded; alter-grid mode's note is never a command; "Undo" waits for a change.
-      const bool enabled = action->objectName() == "actionUndo" ? document_.CanUndo()
-                                                                 : action->objectName() != "actionAlterGridLater";
+      const bool enabled =
+          action->objectName() == "actionUndo" ? document_.CanUndo() : action->objectName() != "actionAlterGridLater";
       QCOMPARE(action->isEnabled(), enabled);
     }
     QCOMPARE(listed, commands);

@@ -165,14 +165,15 @@ private slots:
     QTemporaryDir dir;
     QFile file(dir.filePath("small.fth"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Aquarond  Transient Flow  -  File of Times & Heads\r\n1 2   1\r\n1 \r\n"
-               "        \"\"         5         5\r\n"
-               "        \"\"      PB-1     obs 2\r\n"
-               "        \"\"     0.000    10.000\r\n"
-               "        \"\"     0.000     0.000\r\n"
-               "0.0000E+00         0         0\r\n"
-               "3.6524E+02        -1      -0.5\r\n"
-               "7.3048E+02        -2        -1\r\n");
+    file.write(
+        "Aquarond  Transient Flow  -  File of Times & Heads\r\n1 2   1\r\n1 \r\n"
+        "        \"\"         5         5\r\n"
+        "        \"\"      PB-1     obs 2\r\n"
+        "        \"\"     0.000    10.000\r\n"
+        "        \"\"     0.000     0.000\r\n"
+        "0.0000E+00         0         0\r\n"
+        "3.6524E+02        -1      -0.5\r\n"
+        "7.3048E+02        -2        -1\r\n");
     file.close();
     QStringList messages;
     test::TMessagePrompt prompt(messages);

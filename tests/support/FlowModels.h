@@ -48,7 +48,9 @@ public:
     return x >= VisibleXMin && x <= VisibleXMax && y >= VisibleYMin && y <= VisibleYMax;
   }
   void Status(const std::string& text) override { StatusTexts.push_back(text); }
-  bool StopRequested() override { return StopAfterSegments >= 0 && static_cast<long>(Segments.size()) >= StopAfterSegments; }
+  bool StopRequested() override {
+    return StopAfterSegments >= 0 && static_cast<long>(Segments.size()) >= StopAfterSegments;
+  }
 
   std::vector<TSegment> Segments;
   std::vector<std::array<double, 2>> Marks;

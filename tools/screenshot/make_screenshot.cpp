@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -27,9 +27,9 @@
 #include "TDataPanel.h"
 #include "TDocument.h"
 #include "TMapWidget.h"
+#include "TTraceRunner.h"
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
-#include "TTraceRunner.h"
 #include "TfrmLegend.h"
 #include "TfrmMain.h"
 #include "model/TModel.h"
@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
     window.Command("actionDrawFlowlines")->trigger();
     QElapsedTimer clock;
     clock.start();
-    while (window.Tracing().Running() && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (window.Tracing().Running() && clock.elapsed() < 60000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (aquarond::TfrmLegend* legend = window.Legend()) legend->move(window.geometry().right() - 140, 120);
     Wait(500);
     const QPixmap picture = QApplication::primaryScreen()->grabWindow(0);

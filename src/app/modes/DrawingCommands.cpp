@@ -38,7 +38,8 @@ std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
       ModelCommand("actionDrawContours", "Draw contours", "Contours", Qt::Key_F7, [c](bool) { DrawContours(*c); }),
       ModelCommand("actionDrawFlowlines", "Draw flowlines", "Flowlines", Qt::Key_F9, [c](bool) { DrawFlowlines(*c); }),
       // F: new contour and flowline layers in full colour.
-      KeyEntry(Qt::Key_F, [c](bool) { c->Map().Netwerk().FullColor = true; }, TKeyMatch::WithoutShift),
+      KeyEntry(
+          Qt::Key_F, [c](bool) { c->Map().Netwerk().FullColor = true; }, TKeyMatch::WithoutShift),
       // The drawing colour by its initial, from the colour grid.
       KeyEntry(Qt::Key_B, color(2), TKeyMatch::WithoutShift),
       KeyEntry(Qt::Key_G, color(8), TKeyMatch::WithoutShift),

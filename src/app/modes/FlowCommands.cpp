@@ -134,7 +134,8 @@ int AddFlowlineFiles(TCommandContext& context, const QStringList& files) {
   context.Map().StopDrawing();
   int added = 0;
   for (const QString& file : files) {
-    auto layer = std::make_unique<TFlowLineTekening>(QFileInfo(file).fileName().toStdString(), view.DrawingColor, false);
+    auto layer =
+        std::make_unique<TFlowLineTekening>(QFileInfo(file).fileName().toStdString(), view.DrawingColor, false);
     try {
       layer->Path.ThreeD = ReadFlowlineFile(file.toStdString(), layer->Path) == TFlowlineKind::ThreeD;
     } catch (const TAquarondError& error) {
@@ -152,9 +153,9 @@ void ImportFlowlines(TCommandContext& context) {
   const QString model = QString::fromStdString(context.Document().Registry().ModelFile().FileName);
   const QFileInfo info(model);
   const QString proposed = info.dir().filePath(info.completeBaseName() + ".#??");
-  const QStringList files = QFileDialog::getOpenFileNames(context.Window(), QStringLiteral("Open a Flowline file"),
-                                                          proposed,
-                                                          QStringLiteral("Flowline files (*.#??);;All files (*.*)"));
+  const QStringList files =
+      QFileDialog::getOpenFileNames(context.Window(), QStringLiteral("Open a Flowline file"), proposed,
+                                    QStringLiteral("Flowline files (*.#??);;All files (*.*)"));
   if (!files.isEmpty()) AddFlowlineFiles(context, files);
 }
 

@@ -75,7 +75,7 @@ TAxisTicks LinearAxis(double min, double max, int lengthPixels, int textHeight, 
   }
   axis.Interval = interval;
   axis.Exponent = p;
-  for (double tick = RoundAt(axis.Min, p, TRounding::Up); tick <= axis.Max + Tiny; ) {
+  for (double tick = RoundAt(axis.Min, p, TRounding::Up); tick <= axis.Max + Tiny;) {
     axis.Ticks.push_back(tick);
     const double next = RoundAt(tick + interval, p, TRounding::Plain);
     if (!(next > tick) || axis.Ticks.size() >= MaxTicks) break;  // no step left at this exponent

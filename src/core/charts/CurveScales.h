@@ -32,13 +32,13 @@ constexpr double MinimumAxisSpan = 1.0001e-5;
 
 /// The ticks of one axis, in the axis's own values, and the range the axis was given.
 struct TAxisTicks {
-  double Min = 0.0;            ///< the value at the start of the axis
-  double Max = 0.0;            ///< the value at its end
-  double Interval = 0.0;       ///< linear: the step between ticks; logarithmic: 0
-  int Exponent = 0;            ///< linear: ticks are rounded at 10^Exponent; logarithmic fine: the first k
-  bool Logarithmic = false;    ///< ticks of a logarithmic axis
-  bool Fine = false;           ///< logarithmic: the fine progression (else one tick per decade)
-  std::vector<double> Ticks;   ///< tick values from Min up, none above Max
+  double Min = 0.0;           ///< the value at the start of the axis
+  double Max = 0.0;           ///< the value at its end
+  double Interval = 0.0;      ///< linear: the step between ticks; logarithmic: 0
+  int Exponent = 0;           ///< linear: ticks are rounded at 10^Exponent; logarithmic fine: the first k
+  bool Logarithmic = false;   ///< ticks of a logarithmic axis
+  bool Fine = false;          ///< logarithmic: the fine progression (else one tick per decade)
+  std::vector<double> Ticks;  ///< tick values from Min up, none above Max
 };
 
 /// A linear axis of lengthPixels from min to max (max > min). Automatic: the interval is

@@ -372,7 +372,8 @@ void TCurveChart::Draw(TGraphPlotter& plotter, int width, int height) {
 
   // Grid lines, dotted, under everything else.
   if (Options.HorizontalGrid) {
-    for (double tick : head_.Ticks) plotter.Line({{transform_.XMin, tick}}, {{transform_.XMax, tick}}, TGraphLine::Dotted);
+    for (double tick : head_.Ticks)
+      plotter.Line({{transform_.XMin, tick}}, {{transform_.XMax, tick}}, TGraphLine::Dotted);
   }
   if (Options.VerticalGrid) {
     for (double tick : horizontal_.Ticks) {
@@ -403,8 +404,7 @@ void TCurveChart::Draw(TGraphPlotter& plotter, int width, int height) {
     lastLabelEnd = start + textWidth;
     plotter.Text({at, -textWidth / 2, TickLength + 3}, text);
   }
-  const std::string axisName =
-      profile ? std::string("distance (m)") : "time (" + TimeUnitName(Options.TimeUnit) + ")";
+  const std::string axisName = profile ? std::string("distance (m)") : "time (" + TimeUnitName(Options.TimeUnit) + ")";
   plotter.Text({lowRight, -plotter.TextWidth(axisName), TickLength + 3 + h + 4}, axisName);
   if (profile && Options.NodesInProfile) {
     for (std::size_t j = Options.LogHorizontal ? 1 : 0; j < nodes.size(); ++j) {
@@ -441,7 +441,8 @@ void TCurveChart::Draw(TGraphPlotter& plotter, int width, int height) {
   }
   std::vector<std::size_t> order(labels.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a].Row < labels[b].Row; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return labels[a].Row < labels[b].Row; });
   int nextFree = std::numeric_limits<int>::min();
   for (std::size_t i : order) {
     TLabel& label = labels[i];

@@ -56,10 +56,10 @@ struct TCurveOpties {
   bool ColorPerLayer = true;    ///< curves in the colour of their layer; else one colour per curve
   TColor Background = MakeColor(255, 255, 255);
   TColor Axes = MakeColor(0, 0, 0);
-  TManualScale TimeScale;      ///< hand-set time axis, d
-  TManualScale DistanceScale;  ///< hand-set distance axis, m
-  TManualScale HeadScale;      ///< hand-set head axis, m (flux file: m3/d)
-  int TimeUnit = TimeUnitDays;  ///< unit the times are shown in (0 .. 4)
+  TManualScale TimeScale;           ///< hand-set time axis, d
+  TManualScale DistanceScale;       ///< hand-set distance axis, m
+  TManualScale HeadScale;           ///< hand-set head axis, m (flux file: m3/d)
+  int TimeUnit = TimeUnitDays;      ///< unit the times are shown in (0 .. 4)
   std::vector<TColor> LayerColors;  ///< colour of layer position 1, 2, ... of the file
 };
 

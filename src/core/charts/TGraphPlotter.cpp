@@ -41,9 +41,7 @@ double TGraphTransform::DataX(double px) const { return FromAxisValue(XFrom + (p
 
 double TGraphTransform::DataY(double py) const { return FromAxisValue(YFrom + (Bottom - py) * YPerPixel, YLog); }
 
-int TTextMetrics::WidthOf(const std::string& text) const {
-  return Width ? Width(text) : 7 * CharacterCount(text);
-}
+int TTextMetrics::WidthOf(const std::string& text) const { return Width ? Width(text) : 7 * CharacterCount(text); }
 
 void TCanvasGraphPlotter::Begin(int /*width*/, int /*height*/, TColor background) { canvas_.Clear(background); }
 

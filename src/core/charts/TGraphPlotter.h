@@ -31,19 +31,19 @@ struct TGraphAnchor {
 /// the two axes, each linear or logarithmic (base 10). Pixel positions are unrounded. Made by
 /// Make, which also fixes the axis positions of the ranges' ends.
 struct TGraphTransform {
-  int Left = 0;          ///< pixel column of the horizontal axis's minimum
-  int Top = 0;           ///< pixel row of the vertical axis's maximum
-  int Right = 1;         ///< pixel column of the horizontal axis's maximum
-  int Bottom = 1;        ///< pixel row of the vertical axis's minimum
-  double XMin = 0.0;     ///< horizontal range (positive when logarithmic)
+  int Left = 0;       ///< pixel column of the horizontal axis's minimum
+  int Top = 0;        ///< pixel row of the vertical axis's maximum
+  int Right = 1;      ///< pixel column of the horizontal axis's maximum
+  int Bottom = 1;     ///< pixel row of the vertical axis's minimum
+  double XMin = 0.0;  ///< horizontal range (positive when logarithmic)
   double XMax = 1.0;
-  double YMin = 0.0;     ///< vertical range (positive when logarithmic)
+  double YMin = 0.0;  ///< vertical range (positive when logarithmic)
   double YMax = 1.0;
-  bool XLog = false;     ///< horizontal axis logarithmic
-  bool YLog = false;     ///< vertical axis logarithmic
-  double XFrom = 0.0;    ///< XMin on the axis (its log10 when logarithmic)
+  bool XLog = false;       ///< horizontal axis logarithmic
+  bool YLog = false;       ///< vertical axis logarithmic
+  double XFrom = 0.0;      ///< XMin on the axis (its log10 when logarithmic)
   double XPerPixel = 1.0;  ///< axis units per pixel column
-  double YFrom = 0.0;    ///< YMin on the axis (its log10 when logarithmic)
+  double YFrom = 0.0;      ///< YMin on the axis (its log10 when logarithmic)
   double YPerPixel = 1.0;  ///< axis units per pixel row (upwards)
 
   /// The transform of the plot area (left, top) - (right, bottom) for the given ranges.

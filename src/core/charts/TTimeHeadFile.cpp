@@ -1,8 +1,8 @@
 #include "charts/TTimeHeadFile.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -138,7 +138,8 @@ private:
     const std::string_view line = HeaderLine();
     std::size_t pos = 0;
     for (int& number : file_.LayerNumbers) {
-      if (!ParseWhole(NextWord(line, pos), number)) Fail("Expected " + std::to_string(file_.LayerCount()) + " layer numbers");
+      if (!ParseWhole(NextWord(line, pos), number))
+        Fail("Expected " + std::to_string(file_.LayerCount()) + " layer numbers");
     }
   }
 
@@ -175,7 +176,8 @@ private:
           double number = 0.0;
           switch (kind) {
             case 1:
-              if (!ParseWhole(field, column.Number)) Fail("Expected a node number in column " + std::to_string(first + i + 1));
+              if (!ParseWhole(field, column.Number))
+                Fail("Expected a node number in column " + std::to_string(first + i + 1));
               break;
             case 2: column.Label = Cp1252ToUtf8(field); break;
             default:

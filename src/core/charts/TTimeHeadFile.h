@@ -27,13 +27,13 @@ struct TCurveColumn {
 /// unfinished time.
 class TTimeHeadFile {
 public:
-  std::string Title;                ///< the first line of the file (UTF-8)
-  bool Fluxes = false;              ///< the title names fluxes: values are balance terms, m3/d
-  int LayoutCode = 1;               ///< the layout code of the count line; 1 carries a label block
-  int Width = 0;                    ///< column width W, taken from the placeholder of the header blocks
-  std::vector<int> LayerNumbers;    ///< the aquifer numbers written, top first
+  std::string Title;                  ///< the first line of the file (UTF-8)
+  bool Fluxes = false;                ///< the title names fluxes: values are balance terms, m3/d
+  int LayoutCode = 1;                 ///< the layout code of the count line; 1 carries a label block
+  int Width = 0;                      ///< column width W, taken from the placeholder of the header blocks
+  std::vector<int> LayerNumbers;      ///< the aquifer numbers written, top first
   std::vector<TCurveColumn> Columns;  ///< the columns, in file order
-  std::vector<double> Times;        ///< the time of every complete record, d
+  std::vector<double> Times;          ///< the time of every complete record, d
 
   /// Number of layers in the file.
   int LayerCount() const { return static_cast<int>(LayerNumbers.size()); }

@@ -188,8 +188,8 @@ TFlowlineKind ReadFlowlineFile(const std::filesystem::path& fileName, TStroomBaa
   path.ThreeD = threeD;
 
   int aquifer = threeD ? 1 : 0;
-  bool newLine = true;    // the next coordinate record starts a line
-  bool afterMark = false; // the record before was a mark
+  bool newLine = true;     // the next coordinate record starts a line
+  bool afterMark = false;  // the record before was a mark
   for (std::size_t i = 3; i < lines.size(); ++i) {
     const std::string& text = lines[i];
     const int lineNumber = static_cast<int>(i) + 1;

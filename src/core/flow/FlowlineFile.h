@@ -31,17 +31,17 @@ inline constexpr const char* FlowlineFileTitle = "Aqua-Rond Flowline File";
 
 /// What the header says about a run.
 struct TFlowlineHeader {
-  int CurrentNode = 0;        ///< the node the run started from (1-based)
-  int Aquifer = 1;            ///< the current aquifer (0 = top system)
-  bool Backward = false;      ///< upstream tracing
-  int LinesPerWell = 8;       ///< lines around a node with a discharge
-  double MaxTimeYears = 0.0;  ///< maximum travel time, years (0: none)
-  double TimeStepYears = -10; ///< mark interval, years; negative for logarithmic marks
-  bool ThreeD = false;        ///< 3-dimensional tracing (line 3 names levels, not thickness)
-  double Levels = 0.5;        ///< levels setting (3-dimensional)
-  double Thickness = 50.0;    ///< saturated thickness, m (2-dimensional)
-  double Porosity = 0.3;      ///< effective porosity (-)
-  bool StopMarks = false;     ///< stop in the marked area
+  int CurrentNode = 0;         ///< the node the run started from (1-based)
+  int Aquifer = 1;             ///< the current aquifer (0 = top system)
+  bool Backward = false;       ///< upstream tracing
+  int LinesPerWell = 8;        ///< lines around a node with a discharge
+  double MaxTimeYears = 0.0;   ///< maximum travel time, years (0: none)
+  double TimeStepYears = -10;  ///< mark interval, years; negative for logarithmic marks
+  bool ThreeD = false;         ///< 3-dimensional tracing (line 3 names levels, not thickness)
+  double Levels = 0.5;         ///< levels setting (3-dimensional)
+  double Thickness = 50.0;     ///< saturated thickness, m (2-dimensional)
+  double Porosity = 0.3;       ///< effective porosity (-)
+  bool StopMarks = false;      ///< stop in the marked area
 };
 
 /// The three header lines.

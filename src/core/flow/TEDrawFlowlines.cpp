@@ -169,8 +169,8 @@ double NextLogarithmicMark(double markDays) {
 
 std::string TFlowlineFileNames::Propose(const std::string& baseName, int fileMode) const {
   const char letter = fileMode == 1 ? ShortLetter : FlowlineLetter;
-  const std::string extension = std::string(".") + letter + FormatInt(FileNumber % 100 / 10, 1) +
-                                FormatInt(FileNumber % 10, 1);
+  const std::string extension =
+      std::string(".") + letter + FormatInt(FileNumber % 100 / 10, 1) + FormatInt(FileNumber % 10, 1);
   std::filesystem::path name(baseName);
   name.replace_extension(extension);
   return name.string();

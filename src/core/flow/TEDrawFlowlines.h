@@ -40,7 +40,15 @@ struct TFlowlineSettings {
 };
 
 /// Why a line ended.
-enum class TFlowStop { None, NoHeadGradient, IntoMarkedArea, OutsideModel, KeyboardInterrupt, OffScreen, MaxTravelTime };
+enum class TFlowStop {
+  None,
+  NoHeadGradient,
+  IntoMarkedArea,
+  OutsideModel,
+  KeyboardInterrupt,
+  OffScreen,
+  MaxTravelTime
+};
 
 /// The 18-character status text of a stop: "No head gradient  ", "Into marked area  ",
 /// "Outside model     ", "Keyboard interrupt", "Off screen        ", "Max travel time   ", or a
@@ -107,11 +115,11 @@ double NextLogarithmicMark(double markDays);
 
 /// The proposed names of flowline and short files (".#01", ".A01" and so on).
 struct TFlowlineFileNames {
-  int FileNumber = 1;           ///< number in the next proposed extension, 1 .. 99
-  char ShortLetter = 'A';       ///< first letter of a short file's extension
-  char FlowlineLetter = '#';    ///< first letter of a flowline file's extension
-  bool NameToChoose = true;     ///< proposals still derive from the model's file name
-  std::string FileName;         ///< the last name used or proposed
+  int FileNumber = 1;         ///< number in the next proposed extension, 1 .. 99
+  char ShortLetter = 'A';     ///< first letter of a short file's extension
+  char FlowlineLetter = '#';  ///< first letter of a flowline file's extension
+  bool NameToChoose = true;   ///< proposals still derive from the model's file name
+  std::string FileName;       ///< the last name used or proposed
 
   /// The proposal for a file of fileMode (1 short, 2 flowline) from baseName (the model's file
   /// name while NameToChoose, else the last name): its extension replaced by "." + letter +
@@ -125,13 +133,13 @@ struct TFlowlineFileNames {
 
 /// One traced line.
 struct TTracedLine {
-  int Number = 0;        ///< 1-based number in the run
-  int StartNode = 0;     ///< node the line started from
-  double StartX = 0.0;   ///< m
-  double StartY = 0.0;   ///< m
-  double EndX = 0.0;     ///< last point, m
-  double EndY = 0.0;     ///< m
-  double TimeDays = 0.0; ///< travel time to the last point, days
+  int Number = 0;         ///< 1-based number in the run
+  int StartNode = 0;      ///< node the line started from
+  double StartX = 0.0;    ///< m
+  double StartY = 0.0;    ///< m
+  double EndX = 0.0;      ///< last point, m
+  double EndY = 0.0;      ///< m
+  double TimeDays = 0.0;  ///< travel time to the last point, days
   TFlowStop Stop = TFlowStop::None;
 };
 
@@ -154,8 +162,8 @@ public:
   TEDrawFlowlines(const TEDrawFlowlines&) = delete;
   TEDrawFlowlines& operator=(const TEDrawFlowlines&) = delete;
 
-  TFlowlineSettings Settings;  ///< the settings of the next run
-  TFlowlineFileNames Names;    ///< proposals of file names
+  TFlowlineSettings Settings;    ///< the settings of the next run
+  TFlowlineFileNames Names;      ///< proposals of file names
   bool CacheFlowVectors = true;  ///< compute each node's flow vector once per run
   /// Steps after which a line ends ("No head gradient"): a line without a maximum time can
   /// circle a node for ever.

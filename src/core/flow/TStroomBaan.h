@@ -30,11 +30,13 @@ public:
   /// Number of points.
   int Count() const { return static_cast<int>(points_.size()); }
   /// Point i (1 .. Count()); a zero point outside.
-  TStroomPunt Point(int i) const { return i >= 1 && i <= Count() ? points_[static_cast<std::size_t>(i - 1)] : TStroomPunt{}; }
-  double X(int i) const { return Point(i).X; }             ///< m; 0 outside 1 .. Count()
-  double Y(int i) const { return Point(i).Y; }             ///< m; 0 outside 1 .. Count()
-  double Z(int i) const { return Point(i).Z; }             ///< m; 0 outside 1 .. Count()
-  int Aquifer(int i) const { return Point(i).Aquifer; }    ///< 0 outside 1 .. Count()
+  TStroomPunt Point(int i) const {
+    return i >= 1 && i <= Count() ? points_[static_cast<std::size_t>(i - 1)] : TStroomPunt{};
+  }
+  double X(int i) const { return Point(i).X; }           ///< m; 0 outside 1 .. Count()
+  double Y(int i) const { return Point(i).Y; }           ///< m; 0 outside 1 .. Count()
+  double Z(int i) const { return Point(i).Z; }           ///< m; 0 outside 1 .. Count()
+  int Aquifer(int i) const { return Point(i).Aquifer; }  ///< 0 outside 1 .. Count()
   /// All points, first to last.
   const std::vector<TStroomPunt>& Points() const { return points_; }
 
@@ -75,9 +77,9 @@ public:
   /// Colour of mark j, as PointColor.
   TColor MarkColor(int j, const TFlowLineOptions& options, const TPalette& palette) const;
 
-  TColor Color = 0;         ///< drawing colour given by the layer (2-dimensional paths)
-  int PaletteIndex = 0;     ///< palette index of that colour
-  bool ThreeD = false;      ///< the lines are 3-dimensional (coloured per point)
+  TColor Color = 0;      ///< drawing colour given by the layer (2-dimensional paths)
+  int PaletteIndex = 0;  ///< palette index of that colour
+  bool ThreeD = false;   ///< the lines are 3-dimensional (coloured per point)
 
 private:
   std::vector<TStroomLijn> lines_;

@@ -26,13 +26,13 @@ struct TLegendTick {
 
 /// Where everything of the legend goes in a window of the given size.
 struct TContourLegendLayout {
-  bool Close = false;  ///< fewer than two bands: the window closes
-  int Bands = 0;       ///< n = Round((maximum - minimum) / interval)
-  int BoxHeight = 1;   ///< (window height - 60) div n, at least 1, pixels
-  int TickEvery = 1;   ///< q = (2 text height) div box height + 1
-  int Width = 85;      ///< window width: wide enough for 10 pixels beyond the widest level
-  std::vector<TLegendBox> Boxes;  ///< from the bottom up
-  std::vector<TLegendTick> Ticks; ///< from the bottom up
+  bool Close = false;              ///< fewer than two bands: the window closes
+  int Bands = 0;                   ///< n = Round((maximum - minimum) / interval)
+  int BoxHeight = 1;               ///< (window height - 60) div n, at least 1, pixels
+  int TickEvery = 1;               ///< q = (2 text height) div box height + 1
+  int Width = 85;                  ///< window width: wide enough for 10 pixels beyond the widest level
+  std::vector<TLegendBox> Boxes;   ///< from the bottom up
+  std::vector<TLegendTick> Ticks;  ///< from the bottom up
 };
 
 /// The layout of the legend of a layer with that legend range, interval and colour number c0 in
@@ -45,7 +45,7 @@ TContourLegendLayout LayoutContourLegend(double legendMin, double legendMax, dou
 
 /// Draws the layout on the canvas: background, boxes outlined in green (the line between two
 /// boxes in the upper box's colour), ticks and levels in the pen colour text.
-void DrawContourLegend(TCanvas& canvas, const TContourLegendLayout& layout, const TPalette& palette,
-                       TColor background, TColor text);
+void DrawContourLegend(TCanvas& canvas, const TContourLegendLayout& layout, const TPalette& palette, TColor background,
+                       TColor text);
 
 }  // namespace aquarond

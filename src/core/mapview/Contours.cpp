@@ -87,9 +87,9 @@ void Borders(const std::array<TContourCorner, 3>& c, TContourGeometry& out) {
 void Bands(const TContourCorner& l, const TContourCorner& m, const TContourCorner& h, const TContourLevels& levels,
            TContourGeometry& out) {
   const double interval = levels.Interval;
-  bool crossed = false;      // a level crossed the triangle
-  bool previousOnLM = false; // the last crossing ended on L-M
-  TContourPoint q1, q2;      // the last crossing
+  bool crossed = false;       // a level crossed the triangle
+  bool previousOnLM = false;  // the last crossing ended on L-M
+  TContourPoint q1, q2;       // the last crossing
   for (long long n = std::max(FirstLevelAbove(l.V, interval), levels.StartLevel);; ++n) {
     const double v = static_cast<double>(n) * interval;
     if (v > h.V || (!levels.Automatic && v > levels.RangeMax + 0.001 * interval)) {
@@ -182,7 +182,16 @@ namespace {
 
 bool IntervalFormatKind(int kind) {
   switch (kind) {
-    case 3: case 9: case 10: case 11: case 18: case 20: case 22: case 23: case 26: case 29: return true;
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+    case 18:
+    case 20:
+    case 22:
+    case 23:
+    case 26:
+    case 29: return true;
     default: return false;
   }
 }

@@ -63,9 +63,9 @@ enum class TContourMode {
 
 /// The levels of a drawing.
 struct TContourLevels {
-  double Interval = 1.0;       ///< spacing of the levels (> 0 except for borders)
-  bool Automatic = true;       ///< every level counts; otherwise only those in the range
-  double RangeMin = 0.0;       ///< specified range (not automatic)
+  double Interval = 1.0;  ///< spacing of the levels (> 0 except for borders)
+  bool Automatic = true;  ///< every level counts; otherwise only those in the range
+  double RangeMin = 0.0;  ///< specified range (not automatic)
   double RangeMax = 0.0;
   /// Number of the start level, the largest multiple of the interval not above the lowest value
   /// of the drawing: lines are drawn above it, bands from it on.

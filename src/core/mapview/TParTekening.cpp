@@ -84,8 +84,7 @@ bool TParTekening::Start(TNetwerk& view) {
   levels_ = {Interval, Automatic, RangeMin, RangeMax, StartLevel};
   // The triangles touching the drawn part of the map: a corner drawn, or examined and inside.
   const auto shown = [](const Tnode& node) {
-    return node.ViewState == ViewState::Drawn ||
-           (node.ViewState != ViewState::NotExamined && !node.IsBoundary());
+    return node.ViewState == ViewState::Drawn || (node.ViewState != ViewState::NotExamined && !node.IsBoundary());
   };
   values_.resize(static_cast<std::size_t>(model.NodeCount()));
   for (const Tnode* node : model.Nodes)

@@ -50,10 +50,10 @@ public:
   long long StartLevel = 0;   ///< number of the largest multiple of the interval not above the lowest value
   double RangeMin = 0.0;      ///< the specified range, or the data range
   double RangeMax = 0.0;
-  bool Template = true;       ///< not yet examined as the template of a later layer
-  bool FullColor = false;     ///< fill the bands instead of drawing lines
-  bool Automatic = true;      ///< levels over the whole data range
-  bool NonMarkedOnly = false; ///< skip triangles whose three corners are marked
+  bool Template = true;        ///< not yet examined as the template of a later layer
+  bool FullColor = false;      ///< fill the bands instead of drawing lines
+  bool Automatic = true;       ///< levels over the whole data range
+  bool NonMarkedOnly = false;  ///< skip triangles whose three corners are marked
   /// Triangles per drawing step.
   int TrianglesPerStep = 400;
   /// Called when a redraw is refused (an empty or undrawable range): the window beeps.

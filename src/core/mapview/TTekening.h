@@ -16,16 +16,16 @@ class TNetwerk;
 /// Kind code of a layer. Picture and DXF layers have no code of their own elsewhere; they get
 /// the two codes after the last one.
 enum class TTekeningKind : int {
-  Grid = 1,      ///< the connections of the network ("Model grid")
-  Points = 2,    ///< the base kind: node points, marked node points, connected marked nodes
-  Contours = 3,  ///< contour lines of a quantity
-  Circles = 4,   ///< circles proportional to a quantity
-  Boundary = 5,  ///< the outer boundary ("Model boundary")
-  FlowPath = 6,  ///< a flow path of flowlines
-  MapGrid = 8,   ///< a map grid with its spacing and origin
-  Vectors = 9,   ///< flow vectors of one aquifer
-  Image = 10,    ///< a background picture
-  Dxf = 11,      ///< the primitives of a DXF drawing
+  Grid = 1,        ///< the connections of the network ("Model grid")
+  Points = 2,      ///< the base kind: node points, marked node points, connected marked nodes
+  Contours = 3,    ///< contour lines of a quantity
+  Circles = 4,     ///< circles proportional to a quantity
+  Boundary = 5,    ///< the outer boundary ("Model boundary")
+  FlowPath = 6,    ///< a flow path of flowlines
+  MapGrid = 8,     ///< a map grid with its spacing and origin
+  Vectors = 9,     ///< flow vectors of one aquifer
+  Image = 10,      ///< a background picture
+  Dxf = 11,        ///< the primitives of a DXF drawing
   NodeValues = 12  ///< the current quantity's value at every drawn node, coloured on a ramp
 };
 

@@ -65,7 +65,8 @@ void InsertFixedNodeRow(std::vector<TCellRow>& fixedNodes, std::vector<bool>& ch
                         int row) {
   if (!InsertRow(fixedNodes, row)) return;
   if (checked.size() + 1 < fixedNodes.size()) checked.resize(fixedNodes.size() - 1, false);
-  checked.insert(checked.begin() + std::min<std::ptrdiff_t>(row - 1, static_cast<std::ptrdiff_t>(checked.size())), false);
+  checked.insert(checked.begin() + std::min<std::ptrdiff_t>(row - 1, static_cast<std::ptrdiff_t>(checked.size())),
+                 false);
   Renumber(segments, row, false);
 }
 

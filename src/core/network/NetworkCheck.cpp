@@ -35,7 +35,8 @@ bool CheckConnections(const TModel& model, int position, std::vector<TNetworkFin
       add("Node " + Num(position) + " lists itself as neighbour");
       continue;
     }
-    if (node.Neighbours.IndexOf(other) != i) add("Node " + Num(position) + " lists node " + Num(other->Number) + " twice");
+    if (node.Neighbours.IndexOf(other) != i)
+      add("Node " + Num(position) + " lists node " + Num(other->Number) + " twice");
     if (other->Neighbours.IndexOf(&node) < 0) {
       add("Node " + Num(position) + " lists node " + Num(other->Number) + ", which does not list it");
     }
@@ -93,8 +94,8 @@ std::vector<TNetworkFinding> CheckNetwork(const TModel& model) {
   });
   for (const Tnode* node : model.Nodes) CheckBoundaryFlag(*node, findings);
   if (triangles != model.ElementCount) {
-    findings.push_back({0, "The network has " + Num(triangles) + " triangles, but its element count is " +
-                               Num(model.ElementCount)});
+    findings.push_back(
+        {0, "The network has " + Num(triangles) + " triangles, but its element count is " + Num(model.ElementCount)});
   }
 
   // Area inside the boundary chain: a boundary node's first neighbour is the next node along
@@ -107,8 +108,9 @@ std::vector<TNetworkFinding> CheckNetwork(const TModel& model) {
   }
   const double scale = std::max(std::abs(chainArea), std::abs(triangleArea));
   if (std::abs(chainArea - triangleArea) > NetworkAreaTolerance * scale) {
-    findings.push_back({0, "The triangles cover " + std::to_string(triangleArea) + " m2, the area inside the boundary is " +
-                               std::to_string(chainArea) + " m2 (overlapping triangles or a gap)"});
+    findings.push_back({0, "The triangles cover " + std::to_string(triangleArea) +
+                               " m2, the area inside the boundary is " + std::to_string(chainArea) +
+                               " m2 (overlapping triangles or a gap)"});
   }
   std::stable_sort(findings.begin(), findings.end(),
                    [](const TNetworkFinding& a, const TNetworkFinding& b) { return a.Node < b.Node; });

@@ -173,8 +173,9 @@ void NumberByLevels(const TModel& model, TRenumberArrays& arrays, int start, int
     }
     if (passFirst <= numbered) previousFirst = passFirst;
   }
-  if (numbered != count) throw TDataError("Renumbering stopped after " + std::to_string(numbered) + " of " +
-                                          std::to_string(count) + " nodes");
+  if (numbered != count)
+    throw TDataError("Renumbering stopped after " + std::to_string(numbered) + " of " + std::to_string(count) +
+                     " nodes");
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace aquarond {
 /// A rooted level structure: level 1 holds the root, level k + 1 every node not yet reached
 /// that neighbours level k.
 struct TLevelStructure {
-  std::vector<int> LevelOf;                ///< level (1-based) of node n at [n - 1]; 0 = not reached
-  std::vector<std::vector<int>> Levels;    ///< node numbers per level; the last sorted by degree (stable)
+  std::vector<int> LevelOf;              ///< level (1-based) of node n at [n - 1]; 0 = not reached
+  std::vector<std::vector<int>> Levels;  ///< node numbers per level; the last sorted by degree (stable)
   int Depth() const { return static_cast<int>(Levels.size()); }  ///< number of levels
-  int Width() const;                       ///< largest number of nodes in one level
-  int Reached() const;                     ///< number of nodes reached from the root
+  int Width() const;                                             ///< largest number of nodes in one level
+  int Reached() const;                                           ///< number of nodes reached from the root
 };
 
 /// The level structure rooted at node root (1-based).

@@ -426,7 +426,8 @@ void TGrid::WriteInputSections(TNetworkFileInfo& info) const {
     info.GeneratorLines.push_back(line);
   }
   for (const TGridRegion& region : regions_) {
-    std::string line = "0 " + FormatFixed(region.Spacing, 3) + " " + Num(static_cast<int>(region.Segments.size())) + " ";
+    std::string line =
+        "0 " + FormatFixed(region.Spacing, 3) + " " + Num(static_cast<int>(region.Segments.size())) + " ";
     for (int s : region.Segments) line += Num(s) + " ";
     info.GeneratorLines.push_back(line);
   }
@@ -468,8 +469,10 @@ std::string TGrid::OpenDataFile(const std::filesystem::path& file) {
       fixed.emplace_back(x, y);
     }
     if (kind == 3) {
-      if (segmentCount < 0 || segmentCount > MaxSegments) refuse("Number of segments " + Num(segmentCount) + " out of 0..500");
-      if (regionCount < 0 || regionCount > MaxRegions) refuse("Number of regions " + Num(regionCount) + " out of 0..300");
+      if (segmentCount < 0 || segmentCount > MaxSegments)
+        refuse("Number of segments " + Num(segmentCount) + " out of 0..500");
+      if (regionCount < 0 || regionCount > MaxRegions)
+        refuse("Number of regions " + Num(regionCount) + " out of 0..300");
       for (int i = 1; i <= segmentCount; ++i) {
         TGridSegment segment;
         reader.ReadInt();  // the status of the last trace, computed anew
@@ -478,7 +481,8 @@ std::string TGrid::OpenDataFile(const std::filesystem::path& file) {
         if (k < 2 || k > MaxSegmentNodes) refuse("Segment " + Num(i) + " has " + Num(k) + " nodes (2..200)");
         for (int j = 0; j < k; ++j) {
           const int n = reader.ReadInt();
-          if (n < 1 || n > fixedCount) refuse("Node " + Num(n) + " of segment " + Num(i) + " out of 1.." + Num(fixedCount));
+          if (n < 1 || n > fixedCount)
+            refuse("Node " + Num(n) + " of segment " + Num(i) + " out of 1.." + Num(fixedCount));
           segment.Nodes.push_back(n);
         }
         reader.SkipLine();
@@ -496,7 +500,8 @@ std::string TGrid::OpenDataFile(const std::filesystem::path& file) {
         }
         for (int j = 0; j < m; ++j) {
           const int s = reader.ReadInt();
-          if (s < 1 || s > segmentCount) refuse("Segment " + Num(s) + " of region " + Num(i) + " out of 1.." + Num(segmentCount));
+          if (s < 1 || s > segmentCount)
+            refuse("Segment " + Num(s) + " of region " + Num(i) + " out of 1.." + Num(segmentCount));
           region.Segments.push_back(s);
         }
         reader.SkipLine();
@@ -550,10 +555,10 @@ void TGrid::RefillTables(const std::vector<std::pair<double, double>>& fixedNode
 // --- prepared input ----------------------------------------------------------------------------
 
 void TGrid::ExampleInput() {
-  FixedNodeRows = {{"0", "2000"},     {"10000", "2000"}, {"10000", "10000"}, {"5000", "10000"},
-                   {"2000", "0"},     {"5000", "0"},     {"8000", "10000"},  {"6000", "10000"}};
-  SegmentRows = {{"600", "4", "8", "4", "1", "5"},   {"1200", "2", "5", "6"}, {"2400", "4", "6", "2", "3", "7"},
-                 {"1200", "2", "7", "8"},            {"1000", "2", "5", "8"}, {"2000", "2", "7", "6"}};
+  FixedNodeRows = {{"0", "2000"}, {"10000", "2000"}, {"10000", "10000"}, {"5000", "10000"},
+                   {"2000", "0"}, {"5000", "0"},     {"8000", "10000"},  {"6000", "10000"}};
+  SegmentRows = {{"600", "4", "8", "4", "1", "5"}, {"1200", "2", "5", "6"}, {"2400", "4", "6", "2", "3", "7"},
+                 {"1200", "2", "7", "8"},          {"1000", "2", "5", "8"}, {"2000", "2", "7", "6"}};
   RegionRows = {{"1200", "4", "5", "2", "6", "4"}, {"600", "2", "5", "1"}, {"2400", "2", "6", "3"}};
   DuplicateChecked.assign(FixedNodeRows.size(), true);
   SetFixedNodeReady(true);
@@ -613,7 +618,8 @@ std::string TGrid::AddFixedNodesFromXYText(const std::string& text, const std::s
   }
   if (points.empty()) throw TFileError("No points", name, 0);
 
-  const bool empty = FixedNodeRows.empty() || (IsBlank(Cell(FixedNodeRows.front(), 0)) && IsBlank(Cell(FixedNodeRows.front(), 1)));
+  const bool empty =
+      FixedNodeRows.empty() || (IsBlank(Cell(FixedNodeRows.front(), 0)) && IsBlank(Cell(FixedNodeRows.front(), 1)));
   std::vector<TCellRow> rows = empty ? std::vector<TCellRow>(4, TCellRow{"", ""}) : FixedNodeRows;
   std::string info;
   double xmin = points.front().first, xmax = xmin, ymin = points.front().second, ymax = ymin;

@@ -105,8 +105,8 @@ void TGridGenerator::SaveDataFile(const std::filesystem::path& file) {
   TNetworkFileInfo info;
   info.GeneratorType = GeneratorKind();
   // A network section only for a network with elements: an open boundary (step 7) has none.
-  const bool network = step_ == GenerationStep::RelaxGrid || step_ == GenerationStep::RenumberNodes ||
-                       step_ == GenerationStep::Complete;
+  const bool network =
+      step_ == GenerationStep::RelaxGrid || step_ == GenerationStep::RenumberNodes || step_ == GenerationStep::Complete;
   info.Section = network ? 3 : 2;
   info.C = fixedNodeCount_;
   for (int i = 1; i <= fixedNodeCount_; ++i) info.GeneratorLines.push_back(FixedNodeLine(*model_.Node(NodeOfFixed(i))));
@@ -115,7 +115,8 @@ void TGridGenerator::SaveDataFile(const std::filesystem::path& file) {
   const int count = model_.NodeCount();
   std::vector<int> inputPointOfNode(static_cast<std::size_t>(count), 0);
   for (int i = 1; i <= fixedNodeCount_ && i <= count; ++i) inputPointOfNode[ZeroBased(NodeOfFixed(i))] = i;
-  for (int i = 1; i < HeaderLineCount; ++i) model_.Header[static_cast<std::size_t>(i)] = TextLines[static_cast<std::size_t>(i)];
+  for (int i = 1; i < HeaderLineCount; ++i)
+    model_.Header[static_cast<std::size_t>(i)] = TextLines[static_cast<std::size_t>(i)];
   model_.ComputeExtent();
   WriteNetworkFile(file, model_, info, inputPointOfNode);
   FileName = file;
@@ -149,7 +150,8 @@ bool TGridGenerator::CreateAquifersEnabled() const {
 }
 
 void TGridGenerator::InputChanged() {
-  if (step_ != GenerationStep::FixedNodes && step_ != GenerationStep::NodesOnSegments) step_ = GenerationStep::FixedNodes;
+  if (step_ != GenerationStep::FixedNodes && step_ != GenerationStep::NodesOnSegments)
+    step_ = GenerationStep::FixedNodes;
   Modified = true;
 }
 
@@ -232,14 +234,14 @@ TGenerationReport TGridGenerator::NextStep() {
     } catch (const TAquarondError& error) {
       report.Message = error.what();
       report.Failed = true;
-      if (const auto* input = dynamic_cast<const TGeneratorInputError*>(&error)) report.FixedNodeRow = input->FixedNodeRow();
+      if (const auto* input = dynamic_cast<const TGeneratorInputError*>(&error))
+        report.FixedNodeRow = input->FixedNodeRow();
       // Bad input keeps the step for the user to mend it; a failure later starts again.
       step_ = readsInput ? step : GenerationStep::FixedNodes;
     }
   }
-  report.Status = step == GenerationStep::Elements && !report.Failed
-                      ? std::to_string(model_.ElementCount) + " elements"
-                      : NodeStatus(model_.NodeCount());
+  report.Status = step == GenerationStep::Elements && !report.Failed ? std::to_string(model_.ElementCount) + " elements"
+                                                                     : NodeStatus(model_.NodeCount());
   Progress().Status(report.Status);
   if (report.Failed) return report;
 
@@ -303,7 +305,8 @@ Tnode& TGridGenerator::NewNode(double x, double y) {
 
 void TGridGenerator::ReadFixedNodes() {
   const int rows = static_cast<int>(FixedNodeRows.size());
-  if (rows > MaxFixedNodes) throw TGeneratorInputError("Sorry, more than " + std::to_string(MaxFixedNodes) + " nodes!", 0);
+  if (rows > MaxFixedNodes)
+    throw TGeneratorInputError("Sorry, more than " + std::to_string(MaxFixedNodes) + " nodes!", 0);
   model_.Clear();
   model_.AddLabelSet();
   model_.Nodes.SetCapacity(rows);
@@ -423,7 +426,8 @@ void TGridGenerator::CreateAquifers(int layerCount) {
   if (!findings.empty()) throw TDataError("The generated network is not consistent:\n" + findings.front().Text);
   model_.CreateAquifers(layerCount);
   model_.Header[0] = ModelHeaderStart;
-  for (int i = 1; i < HeaderLineCount; ++i) model_.Header[static_cast<std::size_t>(i)] = TextLines[static_cast<std::size_t>(i)];
+  for (int i = 1; i < HeaderLineCount; ++i)
+    model_.Header[static_cast<std::size_t>(i)] = TextLines[static_cast<std::size_t>(i)];
   model_.ComputeExtent();
   model_.ComputeCenter();
   Modified = false;

@@ -38,7 +38,6 @@ inline constexpr const char* GeneratorHeaderLine = NetworkHeaderStart;
 /// The message of a data file a generator cannot open.
 inline constexpr const char* IncompatibleDataFileText = "Incompatible Data File ";
 
-
 /// Bad input in a table: the message, and the 1-based fixed-node row to select (0: none).
 class TGeneratorInputError : public TDataError {
 public:
@@ -136,19 +135,19 @@ public:
   void CreateAquifers(int layerCount);
 
   // --- data --------------------------------------------------------------------------------
-  std::vector<TCellRow> FixedNodeRows;  ///< the fixed-node table: x, y (and more per generator)
-  std::vector<bool> DuplicateChecked;   ///< per fixed-node row: passed the duplicate check
+  std::vector<TCellRow> FixedNodeRows;                 ///< the fixed-node table: x, y (and more per generator)
+  std::vector<bool> DuplicateChecked;                  ///< per fixed-node row: passed the duplicate check
   std::array<std::string, HeaderLineCount> TextLines;  ///< line 1 the header, 2 .. 15 project information
   std::filesystem::path FileName;                      ///< the network file the data is saved to
   bool Modified = false;                               ///< input or results changed since the last save
   bool FixedNodesInModel = false;                      ///< the fixed nodes came from an XY file
 
-  int FixedNodeCount() const { return fixedNodeCount_; }              ///< fixed nodes read in step 0
-  int SegmentNodeCount() const { return segmentNodeCount_; }          ///< nodes after "Nodes on segments"
-  int GeneratedNodeCount() const { return generatedCount_; }          ///< running count of nodes
-  int FailingNode() const { return failingNode_; }                    ///< node named by result 3
-  const TElementArrays& ElementArrays() const { return elements_; }   ///< corners of the elements
-  const TRenumberArrays& Numbering() const { return numbering_; }     ///< new and old numbers
+  int FixedNodeCount() const { return fixedNodeCount_; }             ///< fixed nodes read in step 0
+  int SegmentNodeCount() const { return segmentNodeCount_; }         ///< nodes after "Nodes on segments"
+  int GeneratedNodeCount() const { return generatedCount_; }         ///< running count of nodes
+  int FailingNode() const { return failingNode_; }                   ///< node named by result 3
+  const TElementArrays& ElementArrays() const { return elements_; }  ///< corners of the elements
+  const TRenumberArrays& Numbering() const { return numbering_; }    ///< new and old numbers
   /// The model worked on.
   TModel& Model() const { return model_; }
 

@@ -60,8 +60,7 @@ bool TDataTables::TabVisible(TTableTab tab) const {
     case TTableTab::Aniso: return model_.HasAnisotropy();
     case TTableTab::Stor: return model_.HasStorativity();
     case TTableTab::Top:
-      return top.PrecipitationCount() + top.DrainCount() + top.RiverCount() + top.EvaporationCount() +
-                 top.WadiCount() >
+      return top.PrecipitationCount() + top.DrainCount() + top.RiverCount() + top.EvaporationCount() + top.WadiCount() >
              0;
     case TTableTab::Xtra: return top.XtraCount() > 0;
   }

@@ -9,9 +9,7 @@ namespace aquarond {
 namespace {
 
 /// Character at 1-based position of a title; a blank beyond its end.
-char At(const std::string& title, std::size_t position) {
-  return position <= title.size() ? title[position - 1] : ' ';
-}
+char At(const std::string& title, std::size_t position) { return position <= title.size() ? title[position - 1] : ' '; }
 
 /// The quantity a title names, or nothing (a separator or an unknown title).
 std::optional<TParamLaag> TitleQuantity(const std::string& title) {
@@ -69,11 +67,11 @@ void TTopGrid::BuildRows() {
                        "River I" + n + "                 [d]"});
   }
   if (top.EvaporationCount() > 0)
-    systems.push_back({"Evaporation L       " + unit + "]", "Evaporation H      " + unit + "]",
-                       "Evaporation M  " + unit + "/d]"});
+    systems.push_back(
+        {"Evaporation L       " + unit + "]", "Evaporation H      " + unit + "]", "Evaporation M  " + unit + "/d]"});
   if (top.WadiCount() > 0)
-    systems.push_back({"Wadi-rech. L        " + unit + "]", "Wadi-rech. H       " + unit + "]",
-                       "Wadi-rech. C        [d]"});
+    systems.push_back(
+        {"Wadi-rech. L        " + unit + "]", "Wadi-rech. H       " + unit + "]", "Wadi-rech. C        [d]"});
   std::vector<std::string> titles;
   for (const std::vector<std::string>& system : systems) {
     if (!titles.empty()) titles.push_back(" ");

@@ -20,8 +20,7 @@ void TXtraGrid::BuildRows() {
 void TXtraGrid::ShowNode(int number) {
   const Tnode* node = model_.Node(number);
   for (int row = 0; row < RowCount(); ++row)
-    SetCell(ValueCol(), row,
-            node ? FormatRegister(model_.GetValue(*node, row + 1, ParamKind::Xtra)) : std::string());
+    SetCell(ValueCol(), row, node ? FormatRegister(model_.GetValue(*node, row + 1, ParamKind::Xtra)) : std::string());
 }
 
 std::optional<TParamLaag> TXtraGrid::QuantityAt(int row) const {

@@ -69,25 +69,49 @@ TEST(CurveChart, ChecksInTheirOrder) {
   const std::vector<TCase> cases{
       {"everything ticked", [](TCurveChart&) {}, ""},
       {"a profile of one node twice",
-       [&](TCurveChart& c) { profile(c), c.Columns = {true, false, true}; }, "The two selected nodes are the same"},
-      {"a profile of one node", [&](TCurveChart& c) { profile(c), c.Columns = {false, true, false}; },
+       [&](TCurveChart& c) {
+         profile(c), c.Columns = {true, false, true};
+       },
+       "The two selected nodes are the same"},
+      {"a profile of one node",
+       [&](TCurveChart& c) {
+         profile(c), c.Columns = {false, true, false};
+       },
        "To draw a profile you have to select 2 nodes at least"},
-      {"no node", [](TCurveChart& c) { c.Columns = {false, false, false}; },
+      {"no node",
+       [](TCurveChart& c) {
+         c.Columns = {false, false, false};
+       },
        "To draw a TH-curve you have to select 1 node at least"},
-      {"one time", [](TCurveChart& c) { c.Times = {false, true, false, false}; },
+      {"one time",
+       [](TCurveChart& c) {
+         c.Times = {false, true, false, false};
+       },
        "To draw a TH-curve you have to select 2 times at least"},
-      {"no layer", [](TCurveChart& c) { c.Layers = {false, false}; }, "No layers specified"},
+      {"no layer",
+       [](TCurveChart& c) {
+         c.Layers = {false, false};
+       },
+       "No layers specified"},
       {"a logarithmic profile of two nodes",
-       [&](TCurveChart& c) { profile(c), c.Options.LogHorizontal = true, c.Columns = {true, true, false}; },
+       [&](TCurveChart& c) {
+         profile(c), c.Options.LogHorizontal = true, c.Columns = {true, true, false};
+       },
        "To draw a logarithmic Distance-Head profile, you have to select three nodes at least"},
       {"a head scale upside down",
-       [](TCurveChart& c) { c.Options.AutoHead = false, c.Options.HeadScale = {5.0, 4.0, 0.0}; },
+       [](TCurveChart& c) {
+         c.Options.AutoHead = false, c.Options.HeadScale = {5.0, 4.0, 0.0};
+       },
        "Higher scale value can not be lower than lower scale value"},
       {"a time interval of 1e-7",
-       [](TCurveChart& c) { c.Options.AutoHorizontal = false, c.Options.TimeScale = {0.0, 1.0, 1e-7}; },
+       [](TCurveChart& c) {
+         c.Options.AutoHorizontal = false, c.Options.TimeScale = {0.0, 1.0, 1e-7};
+       },
        "Scale intervals have to be greater than 1E-6"},
       {"a negative interval",
-       [](TCurveChart& c) { c.Options.AutoHead = false, c.Options.HeadScale = {0.0, 1.0, -1.0}; },
+       [](TCurveChart& c) {
+         c.Options.AutoHead = false, c.Options.HeadScale = {0.0, 1.0, -1.0};
+       },
        "Scale intervals have to be greater than 1E-6"},
       {"a logarithmic time scale from 0",
        [](TCurveChart& c) {
@@ -102,16 +126,24 @@ TEST(CurveChart, ChecksInTheirOrder) {
          c.Options.HeadScale = {0.0, 20.0, 0.0};
        },
        "Vertical scale values have to be positive"},
-      {"a logarithmic head axis over positive heads", [](TCurveChart& c) { c.Options.LogHead = true, c.Layers = {false, true}; },
+      {"a logarithmic head axis over positive heads",
+       [](TCurveChart& c) {
+         c.Options.LogHead = true, c.Layers = {false, true};
+       },
        ""},
       {"a logarithmic profile whose second node is at the first's place",
        [&](TCurveChart& c) { profile(c), c.Options.LogHorizontal = true; },
        "On a logarithmic distance axis the nodes have to lie away from the first node"},
-      {"a profile without a time", [&](TCurveChart& c) { profile(c), c.Times = {false, false, false, false}; },
+      {"a profile without a time",
+       [&](TCurveChart& c) {
+         profile(c), c.Times = {false, false, false, false};
+       },
        "To draw a profile you have to select 1 time at least"},
       {"a profile of a flux file", profile, "A file of fluxes has no distances: draw Time - Head curves", true},
       {"precedence: a profile of one node and no layer",
-       [&](TCurveChart& c) { profile(c), c.Columns = {true, false, false}, c.Layers = {false, false}; },
+       [&](TCurveChart& c) {
+         profile(c), c.Columns = {true, false, false}, c.Layers = {false, false};
+       },
        "To draw a profile you have to select 2 nodes at least"},
   };
   for (const TCase& c : cases) {
@@ -202,12 +234,13 @@ TEST(CurveChart, ProfileAtEachTimeThroughTheSortedNodes) {
     EXPECT_NEAR(t.PixelY(file.Value(2, 2, time)), vertices[0].Y, 0.5);
     EXPECT_NEAR(t.PixelY(file.Value(2, 3, time)), vertices[1].Y, 0.5);
     // Labelled with its time at its end (text height 13).
-    const std::string label = "text " + std::to_string(vertices[1].X + 4) + "," + std::to_string(vertices[1].Y - 6) +
-                              " #" ;
+    const std::string label =
+        "text " + std::to_string(vertices[1].X + 4) + "," + std::to_string(vertices[1].Y - 6) + " #";
     const std::string time_text = k == 0 ? " 2" : " 4";
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [&](const std::string& line) { return line.rfind(label, 0) == 0 && line.ends_with(time_text); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& line) { return line.rfind(label, 0) == 0 && line.ends_with(time_text); }),
+        1);
   }
 }
 

@@ -15,8 +15,8 @@ TEST(CurveScales, DecadeIsThePowerOfTenJustAboveWithItsSign) {
     int Exponent;
   };
   const std::vector<TCase> cases{
-      {0.0, 0.0, 0},     {0.01, 0.1, -1},   {0.05, 0.1, -1},   {0.1, 1.0, 0},    {0.5, 1.0, 0},
-      {1.0, 10.0, 1},    {5.0, 10.0, 1},    {10.0, 10.0, 1},   {11.0, 100.0, 2}, {100.0, 100.0, 2},
+      {0.0, 0.0, 0},     {0.01, 0.1, -1},    {0.05, 0.1, -1},    {0.1, 1.0, 0},    {0.5, 1.0, 0},
+      {1.0, 10.0, 1},    {5.0, 10.0, 1},     {10.0, 10.0, 1},    {11.0, 100.0, 2}, {100.0, 100.0, 2},
       {-0.05, -0.1, -1}, {-11.0, -100.0, 2}, {3.4e-7, 1e-6, -6}, {1e-7, 1e-6, -6}, {2.5e6, 1e7, 7},
   };
   for (const TCase& c : cases) {
@@ -50,7 +50,8 @@ TEST(CurveScales, RoundingAtAPowerOfTenUpDownAndPlainWithHalvesToEven) {
 
 void ExpectTicks(const std::vector<double>& ticks, const std::vector<double>& expected) {
   ASSERT_EQ(ticks.size(), expected.size());
-  for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], expected[i], 1e-12 * (1.0 + std::abs(expected[i]))) << i;
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    EXPECT_NEAR(ticks[i], expected[i], 1e-12 * (1.0 + std::abs(expected[i]))) << i;
 }
 
 TEST(CurveScales, LinearAxisTicksAutomaticAndManual) {

@@ -137,7 +137,8 @@ TEST_F(TimeHeadFileRoundTrip, CutFilesKeepOnlyCompleteRecordsAndRefuseACutHeader
   const std::string bytes = ReadBytes(dir / "group.fth");
   // Header: title, counts, layers, 4 blocks of 2 lines; then records of 4 lines (2 per aquifer).
   std::vector<std::size_t> lineEnds;
-  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) lineEnds.push_back(at + 2);
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2))
+    lineEnds.push_back(at + 2);
   ASSERT_EQ(lineEnds.size(), 11u + 3u * 4u);
   const std::size_t header = lineEnds[10];
   struct TCase {

@@ -181,8 +181,9 @@ TEST(FlowlineFileTest, ReadsThreeDimensionalLinesWithTheirAquifers) {
 }
 
 TEST(FlowlineFileTest, RefusesDamagedFilesNamingThePlace) {
-  const std::string header = "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 0.000\r\n"
-                             "Timestep -10 Thickness 50.00 Porosity 0.30\r\n";
+  const std::string header =
+      "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 0.000\r\n"
+      "Timestep -10 Thickness 50.00 Porosity 0.30\r\n";
   struct TCase {
     const char* name;
     std::string text;

@@ -23,8 +23,8 @@ TEST(TracerTest, StartNodesFollowTheCurrentNodeTheMapAndTheLabel) {
   struct TCase {
     const char* name;
     int current;
-    std::vector<int> labels;     // label set 1 of nodes 1 .. 6
-    std::vector<int> undrawn;    // nodes not drawn on the map
+    std::vector<int> labels;   // label set 1 of nodes 1 .. 6
+    std::vector<int> undrawn;  // nodes not drawn on the map
     std::vector<int> expected;
   };
   const TCase cases[] = {
@@ -84,7 +84,9 @@ TEST(TracerTest, ElementWalkFindsTheTriangleThatBruteForceFinds) {
     const double x = 80.0 * inside(random), y = 60.0 * inside(random);
     std::set<int> found;
     ForEachTriangle(model.Nodes, [&](const Tnode& a, const Tnode& b, const Tnode& c) {
-      const auto side = [&](const Tnode& p, const Tnode& q) { return (q.X - p.X) * (y - p.Y) - (x - p.X) * (q.Y - p.Y); };
+      const auto side = [&](const Tnode& p, const Tnode& q) {
+        return (q.X - p.X) * (y - p.Y) - (x - p.X) * (q.Y - p.Y);
+      };
       if (side(a, b) > 0 && side(b, c) > 0 && side(c, a) > 0) found = {a.Number, b.Number, c.Number};
     });
     ASSERT_EQ(found.size(), 3u);
@@ -100,12 +102,19 @@ TEST(TracerTest, StartPointInTheNotchOfAConcaveCornerIsOutsideTheModel) {
   // An L of 8 nodes: the square (1, 1) - (2, 2) is missing, node 5 at (1, 1) is the concave
   // corner. The pair of its last and first neighbour would close its ring across the notch.
   TModel model;
-  ASSERT_TRUE(BuildNetwork(model,
-                           {{0, 0, true}, {1, 0, true}, {2, 0, true}, {0, 1, true}, {1, 1, true}, {2, 1, true},
-                            {0, 2, true}, {1, 2, true}},
-                           {{1, 2}, {2, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 5}, {5, 6}, {4, 7}, {5, 8}, {7, 8}, {1, 5},
-                            {2, 6}, {4, 8}})
-                  .empty());
+  ASSERT_TRUE(
+      BuildNetwork(
+          model,
+          {{0, 0, true},
+           {1, 0, true},
+           {2, 0, true},
+           {0, 1, true},
+           {1, 1, true},
+           {2, 1, true},
+           {0, 2, true},
+           {1, 2, true}},
+          {{1, 2}, {2, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 5}, {5, 6}, {4, 7}, {5, 8}, {7, 8}, {1, 5}, {2, 6}, {4, 8}})
+          .empty());
   const Tnode& corner = *model.Node(5);
   TFlowElement element;
   EXPECT_FALSE(LocateStartElement(corner, 1.3, 1.3, element));

@@ -27,8 +27,8 @@ TEST(NodeValueLayer, TheRampRunsFromBlueThroughGreenToRed) {
   const struct {
     double Fraction;
     std::string Color;
-  } cases[] = {{-1.0, "#0000FF"}, {0.0, "#0000FF"}, {0.125, "#0080FF"}, {0.25, "#00FFFF"}, {0.5, "#00FF00"},
-               {0.75, "#FFFF00"}, {1.0, "#FF0000"},  {7.0, "#FF0000"}};
+  } cases[] = {{-1.0, "#0000FF"}, {0.0, "#0000FF"},  {0.125, "#0080FF"}, {0.25, "#00FFFF"},
+               {0.5, "#00FF00"},  {0.75, "#FFFF00"}, {1.0, "#FF0000"},   {7.0, "#FF0000"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fraction);
     EXPECT_EQ(ColorOf(NodeValueColor(c.Fraction)), c.Color);

@@ -35,18 +35,16 @@ private:
   }
 };
 
-void FillThreeNodes(TGridGenerator& generator) {
-  generator.FixedNodeRows = {{"0", "0"}, {"10", "0"}, {"0", "10"}};
-}
+void FillThreeNodes(TGridGenerator& generator) { generator.FixedNodeRows = {{"0", "0"}, {"10", "0"}, {"0", "10"}}; }
 
 TEST(GeneratorCycle, ResultCodesLeadToTheirSteps) {
   struct TCase {
     const char* Name;
     std::map<int, int> Script;
-    int Presses;      // "Next step" presses after step 0
-    int FinalStep;    // step afterwards
-    bool Failed;      // the last report is an error
-    bool Warning;     // the last report is a warning
+    int Presses;    // "Next step" presses after step 0
+    int FinalStep;  // step afterwards
+    bool Failed;    // the last report is an error
+    bool Warning;   // the last report is a warning
   };
   const std::vector<TCase> cases{
       {"success runs to the end", {}, 6, GenerationStep::Complete, false, false},
@@ -145,10 +143,18 @@ TEST(GeneratorCycle, StepZeroRefusesBadFixedNodes) {
   };
   std::vector<TCellRow> tooMany(2501, TCellRow{"1", "1"});
   const std::vector<TCase> cases{
-      {"exact duplicates", {{"0", "0"}, {"5", "5"}, {"7", "1"}, {"5", "5"}},
-       "Error reading fixed node 4\nDuplicated nodes 2 and 4", 4},
-      {"a bad cell", {{"0", "0"}, {"5", "5"}, {"7", "1x"}}, "Error reading fixed node 3\n\"1x\" is not a valid number", 3},
-      {"an empty cell", {{"0", "0"}, {"", "5"}, {"7", "1"}}, "Error reading fixed node 2\n\"\" is not a valid number", 2},
+      {"exact duplicates",
+       {{"0", "0"}, {"5", "5"}, {"7", "1"}, {"5", "5"}},
+       "Error reading fixed node 4\nDuplicated nodes 2 and 4",
+       4},
+      {"a bad cell",
+       {{"0", "0"}, {"5", "5"}, {"7", "1x"}},
+       "Error reading fixed node 3\n\"1x\" is not a valid number",
+       3},
+      {"an empty cell",
+       {{"0", "0"}, {"", "5"}, {"7", "1"}},
+       "Error reading fixed node 2\n\"\" is not a valid number",
+       2},
       {"2501 rows", tooMany, "Sorry, more than 2500 nodes!", 0},
   };
   for (const TCase& c : cases) {
@@ -188,7 +194,8 @@ TEST(GeneratorCycle, CreateAquifersOnlyOnceElementsExist) {
     generator.CreateAquifers(1);
     FAIL() << "no error";
   } catch (const TDataError& error) {
-    EXPECT_EQ(std::string(error.what()), "The generated network is not consistent:\nNode 1 has fewer than two neighbours");
+    EXPECT_EQ(std::string(error.what()),
+              "The generated network is not consistent:\nNode 1 has fewer than two neighbours");
   }
   EXPECT_EQ(model.LayerCount(), 0);
 }

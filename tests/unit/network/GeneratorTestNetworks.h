@@ -13,7 +13,8 @@ namespace aquarond::test {
 /// Appends nodes at the points to an empty model (numbers 1, 2, ... in order), links the
 /// front along chain (1-based numbers, closed: the last links to the first) and leaves every
 /// other node free (link 0). The chain nodes are flagged as boundary nodes.
-inline void MakeFront(TModel& model, const std::vector<std::pair<double, double>>& points, const std::vector<int>& chain) {
+inline void MakeFront(TModel& model, const std::vector<std::pair<double, double>>& points,
+                      const std::vector<int>& chain) {
   for (const auto& [x, y] : points) {
     Tnode& node = model.AppendNode();
     node.X = x;

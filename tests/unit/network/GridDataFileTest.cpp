@@ -106,7 +106,8 @@ TEST(GridDataFile, DamagedFilesAreRefusedAndChangeNothing) {
   for (int i = 0; i < 14; ++i) lines += " \r\n";
   const std::string head = "Aqua-Rond  Finite  Element  Network\r\n" + lines;
   const std::string fixed = "0 0\r\n100 0\r\n100 100\r\n0 100\r\n";
-  const std::string good = head + "3 2 1 1 4\r\n" + fixed + "0 30.000 5 1 2 3 4 1 \r\n0 320.000 0 \r\n0 30.000 1 1 \r\n";
+  const std::string good =
+      head + "3 2 1 1 4\r\n" + fixed + "0 30.000 5 1 2 3 4 1 \r\n0 320.000 0 \r\n0 30.000 1 1 \r\n";
   struct TCase {
     const char* Name;
     std::string Text;
@@ -126,13 +127,16 @@ TEST(GridDataFile, DamagedFilesAreRefusedAndChangeNothing) {
        "Incompatible Data File \nNode 5 of segment 1 out of 1..4"},
       {"a region of no segments", head + "3 2 1 1 4\r\n" + fixed + "0 30 2 1 2 \r\n0 320 0 \r\n0 30 0 \r\n",
        "Incompatible Data File \nRegion 1 has 0 segments (1..100)"},
-      {"a region's segment beyond the segments", head + "3 2 1 1 4\r\n" + fixed + "0 30 2 1 2 \r\n0 320 0 \r\n0 30 1 2 \r\n",
+      {"a region's segment beyond the segments",
+       head + "3 2 1 1 4\r\n" + fixed + "0 30 2 1 2 \r\n0 320 0 \r\n0 30 1 2 \r\n",
        "Incompatible Data File \nSegment 2 of region 1 out of 1..1"},
       {"the end inside the regions", head + "3 2 2 1 4\r\n" + fixed + "0 30 2 1 2 \r\n0 320 0 \r\n0 30 1 1 \r\n",
        "Incompatible Data File \nEnd of file not expected"},
-      {"the end inside the fixed nodes", head + "3 2 0 0 5\r\n" + fixed, "Incompatible Data File \nEnd of file not expected"},
+      {"the end inside the fixed nodes", head + "3 2 0 0 5\r\n" + fixed,
+       "Incompatible Data File \nEnd of file not expected"},
       {"a word for a number", head + "3 2 1 1 4\r\n0 0\r\n100 x\r\n", "Incompatible Data File \nInvalid numeric input"},
-      {"a short header", "Aqua-Rond  Finite  Element  Network\r\n \r\n", "Incompatible Data File \nEnd of file not expected"},
+      {"a short header", "Aqua-Rond  Finite  Element  Network\r\n \r\n",
+       "Incompatible Data File \nEnd of file not expected"},
   };
   TTempDir dir;
   WriteBytes(dir / "good.fen", good);
@@ -161,8 +165,9 @@ TEST(GridDataFile, DamagedFilesAreRefusedAndChangeNothing) {
 TEST(GridDataFile, TheOtherGeneratorsFileGivesItsFixedNodesOnly) {
   std::string text = "Aqua-Rond  Finite  Element  Network\r\n";
   for (int i = 0; i < 14; ++i) text += " \r\n";
-  text += "4 2 0 1 3\r\n      0.000       0.000     100.000\r\n     50.000       0.000     100.000\r\n"
-          "      0.000      50.000     100.000\r\n1 2 3 \r\n0 320 0\r\n";
+  text +=
+      "4 2 0 1 3\r\n      0.000       0.000     100.000\r\n     50.000       0.000     100.000\r\n"
+      "      0.000      50.000     100.000\r\n1 2 3 \r\n0 320 0\r\n";
   TTempDir dir;
   WriteBytes(dir / "mesh.fen", text);
   TModel model;

@@ -118,11 +118,14 @@ TEST(GridGenerator, SegmentsInAnyOrderAndDirectionTraceOneCounterClockwiseChain)
     std::vector<TCellRow> Regions;
   };
   const std::vector<TCase> cases{
-      {"in order", {{"30", "2", "1", "2"}, {"30", "2", "2", "3"}, {"30", "2", "3", "4"}, {"30", "2", "4", "1"}},
+      {"in order",
+       {{"30", "2", "1", "2"}, {"30", "2", "2", "3"}, {"30", "2", "3", "4"}, {"30", "2", "4", "1"}},
        {{"30", "4", "1", "2", "3", "4"}}},
-      {"reversed", {{"30", "2", "2", "1"}, {"30", "2", "3", "2"}, {"30", "2", "4", "3"}, {"30", "2", "1", "4"}},
+      {"reversed",
+       {{"30", "2", "2", "1"}, {"30", "2", "3", "2"}, {"30", "2", "4", "3"}, {"30", "2", "1", "4"}},
        {{"30", "4", "4", "3", "2", "1"}}},
-      {"shuffled, mixed", {{"30", "2", "3", "4"}, {"30", "2", "1", "2"}, {"30", "2", "1", "4"}, {"30", "2", "3", "2"}},
+      {"shuffled, mixed",
+       {{"30", "2", "3", "4"}, {"30", "2", "1", "2"}, {"30", "2", "1", "4"}, {"30", "2", "3", "2"}},
        {{"30", "4", "3", "1", "4", "2"}}},
       {"one closed segment", {{"30", "5", "1", "2", "3", "4", "1"}}, {{"30", "1", "1"}}},
       {"one closed segment, clockwise", {{"30", "5", "1", "4", "3", "2", "1"}}, {{"30", "1", "1"}}},
@@ -160,9 +163,9 @@ TEST(GridGenerator, SegmentNodesAreSpacedEvenly) {
 
 TEST(GridGenerator, ASharedSegmentIsInteriorAndGetsNoFrontLinks) {
   // Two squares side by side, regions of different spacing, sharing the segment x = 100.
-  const std::vector<TCellRow> fixed{{"0", "0"}, {"100", "0"}, {"200", "0"}, {"200", "100"}, {"100", "100"}, {"0", "100"}};
-  TGridAtSegments at(fixed,
-                     {{"20", "4", "5", "6", "1", "2"}, {"20", "2", "2", "5"}, {"40", "4", "2", "3", "4", "5"}},
+  const std::vector<TCellRow> fixed{{"0", "0"},     {"100", "0"},   {"200", "0"},
+                                    {"200", "100"}, {"100", "100"}, {"0", "100"}};
+  TGridAtSegments at(fixed, {{"20", "4", "5", "6", "1", "2"}, {"20", "2", "2", "5"}, {"40", "4", "2", "3", "4", "5"}},
                      {{"20", "2", "1", "2"}, {"40", "2", "2", "3"}});
   ASSERT_EQ(at.Grid.NextStep().Message, "");
   EXPECT_EQ(at.Grid.Segments()[1].Status, 1);
@@ -182,7 +185,8 @@ TEST(GridGenerator, ASharedSegmentIsInteriorAndGetsNoFrontLinks) {
 
 TEST(GridGenerator, AGapInTheOutlineBlocksWithTheChainListed) {
   const std::vector<TCellRow> fixed{{"0", "0"}, {"100", "0"}, {"100", "100"}, {"0", "100"}, {"0", "50"}};
-  TGridAtSegments at(fixed, {{"30", "2", "1", "2"}, {"30", "2", "2", "3"}, {"30", "2", "3", "4"}, {"30", "2", "5", "1"}},
+  TGridAtSegments at(fixed,
+                     {{"30", "2", "1", "2"}, {"30", "2", "2", "3"}, {"30", "2", "3", "4"}, {"30", "2", "5", "1"}},
                      {{"30", "4", "1", "2", "3", "4"}});
   const TGenerationReport report = at.Grid.NextStep();
   EXPECT_TRUE(report.Warning);
@@ -210,8 +214,10 @@ TEST(GridGenerator, EdgeTablesAreValidated) {
       {"a node twice", 2, 1, 3, "8", "Duplicated nodes in segment 1"},
       {"segment beyond the segments", 3, 1, 4, "7", "Segment 3 of region 1 is out of range (7)"},
       {"a segment twice", 3, 1, 4, "5", "Duplicated segments in region 1"},
-      {"a node that is no number", 2, 3, 2, "x", "Error reading node 1 of segment 3\n\"x\" is not a valid whole number"},
-      {"a segment that is no number", 3, 3, 3, "", "Error reading segment 2 of region 3\n\"\" is not a valid whole number"},
+      {"a node that is no number", 2, 3, 2, "x",
+       "Error reading node 1 of segment 3\n\"x\" is not a valid whole number"},
+      {"a segment that is no number", 3, 3, 3, "",
+       "Error reading segment 2 of region 3\n\"\" is not a valid whole number"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -12,7 +12,8 @@ namespace {
 TEST(GridTables, RowChangesRenumberTheEntriesThatReferToThem) {
   struct TCase {
     const char* Name;
-    std::function<void(std::vector<TCellRow>&, std::vector<bool>&, std::vector<TCellRow>&, std::vector<TCellRow>&)> Change;
+    std::function<void(std::vector<TCellRow>&, std::vector<bool>&, std::vector<TCellRow>&, std::vector<TCellRow>&)>
+        Change;
     std::size_t FixedRows;
     std::vector<TCellRow> Segments;
     std::vector<TCellRow> Regions;
@@ -21,21 +22,44 @@ TEST(GridTables, RowChangesRenumberTheEntriesThatReferToThem) {
   const std::vector<TCellRow> segments{{"10", "3", "1", "2", "3"}, {"20", "3", "3", "4", "x"}};
   const std::vector<TCellRow> regions{{"10", "2", "1", "2"}};
   const std::vector<TCase> cases{
-      {"insert fixed node 2", [](auto& f, auto& c, auto& s, auto&) { InsertFixedNodeRow(f, c, s, 2); }, 5,
-       {{"10", "3", "1", "3", "4"}, {"20", "3", "4", "5", "x"}}, regions},
-      {"append a fixed node", [](auto& f, auto& c, auto& s, auto&) { InsertFixedNodeRow(f, c, s, 5); }, 5, segments, regions},
-      {"delete fixed node 3", [](auto& f, auto& c, auto& s, auto&) { DeleteFixedNodeRow(f, c, s, 3); }, 3,
-       {{"10", "2", "1", "2"}, {"20", "2", "3", "x"}}, regions},
-      {"delete fixed node 9", [](auto& f, auto& c, auto& s, auto&) { DeleteFixedNodeRow(f, c, s, 9); }, 4, segments, regions},
-      {"insert segment 1", [](auto&, auto&, auto& s, auto& r) { InsertSegmentRow(s, r, 1); }, 4,
-       {{}, segments[0], segments[1]}, {{"10", "2", "2", "3"}}},
-      {"delete segment 1", [](auto&, auto&, auto& s, auto& r) { DeleteSegmentRow(s, r, 1); }, 4, {segments[1]},
+      {"insert fixed node 2",
+       [](auto& f, auto& c, auto& s, auto&) { InsertFixedNodeRow(f, c, s, 2); },
+       5,
+       {{"10", "3", "1", "3", "4"}, {"20", "3", "4", "5", "x"}},
+       regions},
+      {"append a fixed node", [](auto& f, auto& c, auto& s, auto&) { InsertFixedNodeRow(f, c, s, 5); }, 5, segments,
+       regions},
+      {"delete fixed node 3",
+       [](auto& f, auto& c, auto& s, auto&) { DeleteFixedNodeRow(f, c, s, 3); },
+       3,
+       {{"10", "2", "1", "2"}, {"20", "2", "3", "x"}},
+       regions},
+      {"delete fixed node 9", [](auto& f, auto& c, auto& s, auto&) { DeleteFixedNodeRow(f, c, s, 9); }, 4, segments,
+       regions},
+      {"insert segment 1",
+       [](auto&, auto&, auto& s, auto& r) { InsertSegmentRow(s, r, 1); },
+       4,
+       {{}, segments[0], segments[1]},
+       {{"10", "2", "2", "3"}}},
+      {"delete segment 1",
+       [](auto&, auto&, auto& s, auto& r) { DeleteSegmentRow(s, r, 1); },
+       4,
+       {segments[1]},
        {{"10", "1", "1"}}},
-      {"node to segment 2 before entry 2", [](auto&, auto&, auto& s, auto&) { InsertEntry(s[1], 2); }, 4,
-       {segments[0], {"20", "4", "3", "", "4", "x"}}, regions},
-      {"node from segment 1, entry 3", [](auto&, auto&, auto& s, auto&) { DeleteEntry(s[0], 3); }, 4,
-       {{"10", "2", "1", "2"}, segments[1]}, regions},
-      {"segment to region 1 at the end", [](auto&, auto&, auto&, auto& r) { InsertEntry(r[0], 3); }, 4, segments,
+      {"node to segment 2 before entry 2",
+       [](auto&, auto&, auto& s, auto&) { InsertEntry(s[1], 2); },
+       4,
+       {segments[0], {"20", "4", "3", "", "4", "x"}},
+       regions},
+      {"node from segment 1, entry 3",
+       [](auto&, auto&, auto& s, auto&) { DeleteEntry(s[0], 3); },
+       4,
+       {{"10", "2", "1", "2"}, segments[1]},
+       regions},
+      {"segment to region 1 at the end",
+       [](auto&, auto&, auto&, auto& r) { InsertEntry(r[0], 3); },
+       4,
+       segments,
        {{"10", "3", "1", "2", ""}}},
   };
   for (const TCase& c : cases) {

@@ -68,15 +68,18 @@ TEST(DataTables, RowsAndTitlesFollowTheAquifersAndTheUnit) {
     std::vector<std::string> ParamTitles;
     std::vector<std::string> ThickTitles;
   } const cases[] = {
-      {0, TLengthUnit::Meter,
+      {0,
+       TLengthUnit::Meter,
        {"head               [m]", "vert. res.          [d]", "trans.          [m\xC2\xB2/d]", "head               [m]",
         "discharge   [m\xC2\xB3/d]"},
        {"top level         [m]"}},
-      {1, TLengthUnit::Feet,
+      {1,
+       TLengthUnit::Feet,
        {"head               [ft]", "vert. res.          [d]", "trans.          [ft\xC2\xB2/d]",
         "head               [ft]", "discharge   [ft\xC2\xB3/d]"},
        {"top level         [ft]", "aquitard          [ft]", "aquifer            [ft]"}},
-      {2, TLengthUnit::Meter,
+      {2,
+       TLengthUnit::Meter,
        {"head               [m]", "vert. res.          [d]", "trans.          [m\xC2\xB2/d]", "head               [m]",
         "discharge   [m\xC2\xB3/d]", "vert. res.          [d]", "trans.          [m\xC2\xB2/d]",
         "head               [m]", "discharge   [m\xC2\xB3/d]"},
@@ -119,12 +122,22 @@ TEST(DataTables, RowsMapToQuantitiesAndSelectingAQuantityGivesItsRowBack) {
     int Row;
     TParamLaag Quantity;
   } const rows[] = {
-      {&t.Param, 0, {K::Head, 0}},           {&t.Param, 1, {K::Resistance, 1}},  {&t.Param, 2, {K::Transmissivity, 1}},
-      {&t.Param, 7, {K::Head, 2}},           {&t.Param, 8, {K::Discharge, 2}},   {&t.Thick, 0, {K::Top, 0}},
-      {&t.Thick, 3, {K::AquitardThickness, 2}}, {&t.Thick, 4, {K::AquiferThickness, 2}},
-      {&t.Aniso, 2, {K::AnisoDirection, 2}}, {&t.Aniso, 1, {K::AnisoFactor, 1}}, {&t.Stora, 1, {K::Storativity, 2}},
-      {&t.Top, 1, {K::DrainResistance, 1}},  {&t.Top, 3, {K::DrainLevel, 2}},    {&t.Top, 8, {K::RiverInfiltration, 1}},
-      {&t.Top, 12, {K::EvaporationM, 1}},    {&t.Xtra, 1, {K::Xtra, 2}},
+      {&t.Param, 0, {K::Head, 0}},
+      {&t.Param, 1, {K::Resistance, 1}},
+      {&t.Param, 2, {K::Transmissivity, 1}},
+      {&t.Param, 7, {K::Head, 2}},
+      {&t.Param, 8, {K::Discharge, 2}},
+      {&t.Thick, 0, {K::Top, 0}},
+      {&t.Thick, 3, {K::AquitardThickness, 2}},
+      {&t.Thick, 4, {K::AquiferThickness, 2}},
+      {&t.Aniso, 2, {K::AnisoDirection, 2}},
+      {&t.Aniso, 1, {K::AnisoFactor, 1}},
+      {&t.Stora, 1, {K::Storativity, 2}},
+      {&t.Top, 1, {K::DrainResistance, 1}},
+      {&t.Top, 3, {K::DrainLevel, 2}},
+      {&t.Top, 8, {K::RiverInfiltration, 1}},
+      {&t.Top, 12, {K::EvaporationM, 1}},
+      {&t.Xtra, 1, {K::Xtra, 2}},
   };
   for (const TRow& r : rows) {
     SCOPED_TRACE(CaptionOfSelection(*r.Table) + " row " + std::to_string(r.Row));
@@ -228,13 +241,13 @@ TEST(DataTables, LeavingTheTopAndRegisterTablesTakesTheAquiferLastChosen) {
   t.ChooseRow(t.Param, 6);  // T2
   t.ChangeTab(-1);          // "Xtra", from "Param" backwards
   ASSERT_EQ(t.ActiveTab(), TTableTab::Xtra);
-  t.ChooseRow(t.Xtra, 0);   // X1
-  t.ChangeTab(1);           // "Param" again: aquifer 2, not register 1
+  t.ChooseRow(t.Xtra, 0);  // X1
+  t.ChangeTab(1);          // "Param" again: aquifer 2, not register 1
   EXPECT_EQ(panel.Current(), (TParamLaag{K::Transmissivity, 2}));
   t.ChangeTab(-1);
-  t.ChooseRow(t.Xtra, 1);   // X2
-  t.ChangeTab(-1);          // "Top"
-  t.ChangeTab(-1);          // "Stor"
+  t.ChooseRow(t.Xtra, 1);  // X2
+  t.ChangeTab(-1);         // "Top"
+  t.ChangeTab(-1);         // "Stor"
   EXPECT_EQ(panel.Current(), (TParamLaag{K::Storativity, 2}));
 }
 
@@ -258,8 +271,8 @@ TEST(DataTables, CaptionsNameTheSelectedRow) {
     int Row;
     std::string Caption;
   } const cases[] = {
-      {&t.Param, 7, "head 2 [m]"},          {&t.Param, 2, "trans. 1 [m\xC2\xB2/d]"}, {&t.Param, 0, "head 0 [m]"},
-      {&t.Top, 3, "Drain H2 [m]"},          {&t.Stora, 0, "coefficient 1"},       {&t.Xtra, 0, "x1"},
+      {&t.Param, 7, "head 2 [m]"},   {&t.Param, 2, "trans. 1 [m\xC2\xB2/d]"}, {&t.Param, 0, "head 0 [m]"},
+      {&t.Top, 3, "Drain H2 [m]"},   {&t.Stora, 0, "coefficient 1"},          {&t.Xtra, 0, "x1"},
       {&t.Aniso, 1, "factor 1 [%]"},
   };
   for (const TCase& c : cases) {
@@ -330,8 +343,7 @@ TEST(DataTables, ClipboardTextOfABlockAndPastingIntoTheTable) {
 
   // From the value cell of row 3 on: the surplus column is dropped, the rows stop at the end.
   grid.SelectCell(2, 3);
-  EXPECT_EQ(PlaceClipboardText(grid, "1\t2\r\n3\n4\r\n5\r\n"),
-            (std::vector<TGridField>{{2, 3, "1"}, {2, 4, "3"}}));
+  EXPECT_EQ(PlaceClipboardText(grid, "1\t2\r\n3\n4\r\n5\r\n"), (std::vector<TGridField>{{2, 3, "1"}, {2, 4, "3"}}));
   grid.SelectCell(1, 3);
   PasteFromClipboard(grid, "x\ty\tz\r\nv");
   EXPECT_EQ(grid.Cell(1, 3), "x");
