@@ -130,16 +130,18 @@ private:
       Fail("Expected the number of layers, the number of columns and the layout code");
     }
     if (layers < 1 || columns < 1) Fail("The numbers of layers and columns must be 1 or more");
-    file_.LayerNumbers.resize(static_cast<std::size_t>(layers));
-    file_.Columns.resize(static_cast<std::size_t>(columns));
+    // The lists grow as their lines are read: a damaged count must not claim memory up front.
+    layerCount_ = layers;
+    columnCount_ = columns;
   }
 
   void ReadLayerNumbers() {
     const std::string_view line = HeaderLine();
     std::size_t pos = 0;
-    for (int& number : file_.LayerNumbers) {
-      if (!ParseWhole(NextWord(line, pos), number))
-        Fail("Expected " + std::to_string(file_.LayerCount()) + " layer numbers");
+    for (int l = 0; l < layerCount_; ++l) {
+      int number = 0;
+      if (!ParseWhole(NextWord(line, pos), number)) Fail("Expected " + std::to_string(layerCount_) + " layer numbers");
+      file_.LayerNumbers.push_back(number);
     }
   }
 
@@ -165,12 +167,13 @@ private:
 
   void ReadBlocks() {
     const int blocks = file_.HasLabels() ? 4 : 3;
-    const int count = file_.ColumnCount();
+    const int count = columnCount_;
     for (int block = 1; block <= blocks; ++block) {
       const int kind = blocks == 4 ? block : (block == 1 ? 1 : block + 1);  // 1 number, 2 label, 3 x, 4 y
       for (int first = 0; first < count; first += FieldsPerLine) {
         const std::string_view fields = BlockLine();
         for (int i = 0; i < FieldsPerLine && first + i < count; ++i) {
+          if (kind == 1) file_.Columns.emplace_back();  // the first block
           TCurveColumn& column = file_.Columns[static_cast<std::size_t>(first + i)];
           const std::string_view field = Trim(Field(fields, i));
           double number = 0.0;
@@ -192,8 +195,8 @@ private:
 
   void ReadRecords() {
     const std::size_t perRecord = static_cast<std::size_t>(file_.LayerCount()) * file_.Columns.size();
-    std::vector<double> record(perRecord);
-    std::size_t filled = 0;  // values of the record read so far
+    std::vector<double> record;  // grows with the values read, up to perRecord
+    std::size_t filled = 0;      // values of the record read so far
     double time = 0.0;
     std::string_view line;
     while (lines_.Next(line)) {
@@ -214,6 +217,7 @@ private:
       if (filled == 0) time = lineTime;
       for (std::string_view word = nextWord(); !word.empty(); word = nextWord()) {
         if (filled == perRecord) Fail("More values than " + std::to_string(perRecord) + " in the record of one time");
+        if (filled == record.size()) record.emplace_back();
         if (!ParseNumber(word, record[filled])) Fail("Expected a number, not \"" + Cp1252ToUtf8(word) + "\"");
         ++filled;
       }
@@ -236,6 +240,8 @@ private:
 
   TLineCursor lines_;
   std::size_t recordsStart_ = 0;  ///< byte where the records begin
+  int layerCount_ = 0;            ///< layers the count line announces
+  int columnCount_ = 0;           ///< columns the count line announces
   const std::string& fileName_;
   const TLoadProgress& progress_;
   TTimeHeadFile file_;

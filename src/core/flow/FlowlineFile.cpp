@@ -1,7 +1,9 @@
 #include "flow/FlowlineFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -202,7 +204,9 @@ TFlowlineKind ReadFlowlineFile(const std::filesystem::path& fileName, TStroomBaa
     const std::string code = text.substr(0, 2);
     const std::vector<double> numbers = RecordNumbers(text, name, lineNumber);
     if (code == "sp") {
-      if (numbers.size() != 1 || numbers[0] != static_cast<int>(numbers[0]) || numbers[0] < 0)
+      // The range first: a number beyond an int has no int to compare with.
+      if (numbers.size() != 1 || !(numbers[0] >= 0.0 && numbers[0] <= std::numeric_limits<int>::max()) ||
+          numbers[0] != std::floor(numbers[0]))
         throw TFileError("Invalid numeric input", name, lineNumber);
       aquifer = static_cast<int>(numbers[0]);
       continue;

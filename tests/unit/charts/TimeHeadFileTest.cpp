@@ -196,6 +196,9 @@ TEST(TimeHeadFile, DamagedLinesAreNamedWithFileAndLine) {
        "Expected the number of layers, the number of columns and the layout code in file bad.fth, line 2"},
       {"Aquarond  Transient Flow  -  File of Times & Heads\r\n1 1   1\r\n1 \r\n        42\r\n",
        "Expected the placeholder \"\" at the start of a header line in file bad.fth, line 4"},
+      // A damaged count claims no memory before its lines are read.
+      {"Aquarond  Transient Flow  -  File of Times & Heads\r\n1 2000000000   1\r\n1 \r\n        \"\"        42\r\n",
+       "Expected a node number in column 2 in file bad.fth, line 4"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Message);

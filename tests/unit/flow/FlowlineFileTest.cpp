@@ -201,6 +201,8 @@ TEST(FlowlineFileTest, RefusesDamagedFilesNamingThePlace) {
        "Invalid numeric input in file <file>, line 6"},
       {"unknown record", header + "\r\nma      1.00     2.00\r\nxx      1.00     2.00\r\n",
        "Unknown flowline record in file <file>, line 6"},
+      {"aquifer number beyond an int", header + "\r\nsp 1e43\r\n", "Invalid numeric input in file <file>, line 5"},
+      {"aquifer number not whole", header + "\r\nsp 1.5\r\n", "Invalid numeric input in file <file>, line 5"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
