@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "SpecialAsciiCommands.h"
+#include "AsciiQuantityCommands.h"
 #include "TDataPanel.h"
 #include "TDocument.h"
 #include "TGridController.h"
@@ -440,7 +440,7 @@ void TfrmMain::BuildMenus() {
   xyz->setObjectName("actionImportXyz");
   modelCommands_.push_back(xyz);
   QAction* importSpecial =
-      importMenu->addAction("&Special ASCII files ...", this, [this] { ImportSpecialAscii(*this); });
+      importMenu->addAction("&Special ASCII files ...", this, [this] { ImportAsciiQuantity(*this); });
   importSpecial->setObjectName("actionImportSpecial");
 
   // Export.
@@ -453,7 +453,7 @@ void TfrmMain::BuildMenus() {
   copyTimeCurve_->setObjectName("actionCopyTimeCurve");
   copyTimeCurve_->setEnabled(false);
   QAction* exportSpecial =
-      exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportSpecialAscii(*this); });
+      exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportAsciiQuantity(*this); });
   exportSpecial->setObjectName("actionExportSpecial");
   modelCommands_.insert(modelCommands_.end(), {importSpecial, exportSpecial});
 

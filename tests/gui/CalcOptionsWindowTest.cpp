@@ -16,10 +16,10 @@
 
 #include "TDocument.h"
 #include "TestSupport.h"
+#include "TfrmAsciiExport.h"
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
 #include "TfrmMain.h"
-#include "TfrmSpecialExport.h"
 #include "files/TPrompt.h"
 #include "model/TParamLaag.h"
 #include "support/TextFile.h"
@@ -184,11 +184,11 @@ private slots:
     const std::vector<double> original = Values(model, ParamKind::Transmissivity, 1);
     const auto exportAs = [&](int variant, const QString& name) {
       polder.Prompt.Files.push_back(polder.Dir.filePath(name).toStdString());
-      return WhileModal<TfrmSpecialExport>([&] { polder.Window.Command("actionExportSpecial")->trigger(); },
-                                           [&](TfrmSpecialExport& dialog) {
-                                             dialog.SetVariant(variant);
-                                             dialog.accept();
-                                           });
+      return WhileModal<TfrmAsciiExport>([&] { polder.Window.Command("actionExportSpecial")->trigger(); },
+                                         [&](TfrmAsciiExport& dialog) {
+                                           dialog.SetVariant(variant);
+                                           dialog.accept();
+                                         });
     };
     const auto import = [&](const QString& name) {
       polder.Prompt.Files.push_back(polder.Dir.filePath(name).toStdString());

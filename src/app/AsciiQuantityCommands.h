@@ -1,6 +1,6 @@
 #pragma once
 /// "&Import" > "&Special ASCII files ..." and "&Export" > "&Special ASCII files ...": the current
-/// quantity read from, or written to, a file in one of the special ASCII layouts.
+/// quantity read from, or written to, a text file in one of the single-quantity layouts.
 
 namespace aquarond {
 
@@ -8,10 +8,10 @@ class TCommandContext;
 
 /// Asks for a file and imports it into the current quantity, the layout chosen by its
 /// extension; a one-quantity import can be taken back with "Undo".
-void ImportSpecialAscii(TCommandContext& context);
+void ImportAsciiQuantity(TCommandContext& context);
 
 /// Asks the layout ("Export special ASCII file", which offers the marked nodes only) and the
 /// file, then writes the current quantity.
-void ExportSpecialAscii(TCommandContext& context);
+void ExportAsciiQuantity(TCommandContext& context);
 
 }  // namespace aquarond

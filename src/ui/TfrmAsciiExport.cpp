@@ -1,4 +1,4 @@
-#include "TfrmSpecialExport.h"
+#include "TfrmAsciiExport.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -24,9 +24,9 @@ const char* const LayoutTexts[] = {
 
 }  // namespace
 
-TfrmSpecialExport::TfrmSpecialExport(const QString& quantity, const std::vector<QString>& extensions, QWidget* parent)
+TfrmAsciiExport::TfrmAsciiExport(const QString& quantity, const std::vector<QString>& extensions, QWidget* parent)
     : QDialog(parent) {
-  setObjectName("frmSpecialExport");
+  setObjectName("frmAsciiExport");
   setWindowTitle("Export special ASCII file");
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox("Layout of the file of " + quantity, this);
@@ -51,20 +51,20 @@ TfrmSpecialExport::TfrmSpecialExport(const QString& quantity, const std::vector<
   layout->addWidget(buttons);
 }
 
-int TfrmSpecialExport::Variant() const {
+int TfrmAsciiExport::Variant() const {
   for (std::size_t variant = 0; variant < layouts_.size(); ++variant)
     if (layouts_[variant]->isChecked()) return static_cast<int>(variant);
   return 0;
 }
 
-void TfrmSpecialExport::SetVariant(int variant) {
+void TfrmAsciiExport::SetVariant(int variant) {
   if (variant >= 0 && variant < static_cast<int>(layouts_.size()))
     layouts_[static_cast<std::size_t>(variant)]->setChecked(true);
 }
 
-std::optional<int> TfrmSpecialExport::Ask(const QString& quantity, const std::vector<QString>& extensions,
-                                          QWidget* parent) {
-  TfrmSpecialExport dialog(quantity, extensions, parent);
+std::optional<int> TfrmAsciiExport::Ask(const QString& quantity, const std::vector<QString>& extensions,
+                                        QWidget* parent) {
+  TfrmAsciiExport dialog(quantity, extensions, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Variant();
 }

@@ -12,12 +12,12 @@ namespace aquarond {
 
 /// Offers the layouts of a special ASCII file, each with the extension that selects it when
 /// the file is read or written again, and the layout of the marked nodes only.
-class TfrmSpecialExport : public QDialog {
+class TfrmAsciiExport : public QDialog {
   Q_OBJECT
 public:
   /// A dialog for the quantity named quantity ("T1") of a model with extensions as given: one
   /// per layout variant 0 .. 7 (QuantityLayout), the extension proposed for it.
-  TfrmSpecialExport(const QString& quantity, const std::vector<QString>& extensions, QWidget* parent = nullptr);
+  TfrmAsciiExport(const QString& quantity, const std::vector<QString>& extensions, QWidget* parent = nullptr);
 
   /// The layout variant chosen (QuantityLayout).
   int Variant() const;

@@ -1,9 +1,9 @@
-#include "SpecialAsciiCommands.h"
+#include "AsciiQuantityCommands.h"
 
 #include <QFileInfo>
 
 #include "TDocument.h"
-#include "TfrmSpecialExport.h"
+#include "TfrmAsciiExport.h"
 #include "files/QuantityFiles.h"
 #include "files/TPrompt.h"
 #include "model/TParamLaag.h"
@@ -28,7 +28,7 @@ std::pair<std::string, std::string> ModelNameAndFolder(const TBestanden& registr
 
 }  // namespace
 
-void ImportSpecialAscii(TCommandContext& context) {
+void ImportAsciiQuantity(TCommandContext& context) {
   TDocument& document = context.Document();
   if (document.Model().NodeCount() == 0) return;
   const int kind = context.MainStatus().Kind, index = context.MainStatus().Index;
@@ -46,7 +46,7 @@ void ImportSpecialAscii(TCommandContext& context) {
   if (document.ImportSpecialFile(kind, index, *chosen, context.Prompt())) document.Registry().RememberOpenDir(*chosen);
 }
 
-void ExportSpecialAscii(TCommandContext& context) {
+void ExportAsciiQuantity(TCommandContext& context) {
   TDocument& document = context.Document();
   if (document.Model().NodeCount() == 0) return;
   const int kind = context.MainStatus().Kind, index = context.MainStatus().Index;
@@ -54,7 +54,7 @@ void ExportSpecialAscii(TCommandContext& context) {
   std::vector<QString> extensions;
   for (int variant = QuantityLayout::Plain; variant <= QuantityLayout::Csv; ++variant)
     extensions.push_back(QString::fromStdString(ProposedExtension(variant, kind, index, layers)));
-  const std::optional<int> layout = TfrmSpecialExport::Ask(QuantityCaption(kind, index), extensions, context.Window());
+  const std::optional<int> layout = TfrmAsciiExport::Ask(QuantityCaption(kind, index), extensions, context.Window());
   if (!layout) return;
 
   const std::string extension = extensions[static_cast<std::size_t>(*layout)].toStdString();
