@@ -15,7 +15,7 @@ root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 src="$root/src"
 
 # Core folders from low to high. A folder may include its own files and those of lower folders.
-core_order=(support options model files network calc calc/balance calc/formula calc/results calc/run tables interpolate mapview charts flow)
+core_order=(support options model files network calc calc/balance calc/formula calc/results calc/run tables interpolate mapview flow charts optimize)
 declare -A core_rank=()
 for i in "${!core_order[@]}"; do core_rank[${core_order[$i]}]=$i; done
 
