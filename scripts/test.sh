@@ -7,17 +7,20 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-echo "== Include directions"
+# step TITLE: the heading of a step, with the time since the start.
+step() { printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
+step "Include directions"
 "$root/scripts/check-deps.sh" "$root"
 
-echo "== Build"
+step "Build"
 "$root/scripts/setup.sh" "$root/build"
-echo "== Format"
+step "Format"
 "$root/scripts/check-format.sh"
-echo "== Tests"
+step "Tests"
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
-echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+step "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 asan="$root/build-asan"
 if [[ ! -f "$asan/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAQUAROND_SANITIZE=ON \
@@ -27,10 +30,10 @@ cmake --build "$asan" -j "$jobs" --target unit_tests
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
    ctest -L unit --output-on-failure -j "$jobs")
 
-echo "== Fuzz targets, a few seconds each"
+step "Fuzz targets, a few seconds each"
 "$root/scripts/fuzz.sh" --ci "${AQUAROND_FUZZ_SECONDS:-5}"
 
-echo "== Tests that use threads under ThreadSanitizer"
+step "Tests that use threads under ThreadSanitizer"
 tsan="$root/build-tsan"
 if [[ ! -f "$tsan/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAQUAROND_TSAN=ON \
@@ -43,3 +46,4 @@ cmake --build "$tsan" -j "$jobs" --target unit_run unit_calc aquarond-batch cli_
 (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
    ctest --output-on-failure -j "$jobs" \
          -R '^(unit_run\.|unit_calc\.|cli\.Runner\.AStopSignal|cli\.BatchFolder\.AStopRequest)')
+step "Done"
