@@ -12,11 +12,14 @@
 #include "TfrmHexagon.h"
 #include "TfrmNewGrid.h"
 #include "TfrmProjectInformation.h"
+#include "TfrmRadIvuz.h"
 #include "TfrmVerEvev.h"
 #include "files/NetworkFile.h"
 #include "files/TEFileInOut.h"
 #include "files/TPrompt.h"
 #include "network/TGrid.h"
+#include "network/TMesh.h"
+#include "modes/MeshCommands.h"
 
 namespace aquarond {
 
@@ -38,7 +41,11 @@ TGridController::TGridController(TCommandContext& context, QObject* parent) : QO
 
 TGridController::~TGridController() = default;
 
-bool TGridController::Ready() const { return session_ && !session_->Grid().Running(); }
+bool TGridController::Ready() const { return session_ && !session_->Generator().Running(); }
+
+TfrmVerEvev* TGridController::Form() const { return qobject_cast<TfrmVerEvev*>(form_); }
+
+TfrmRadIvuz* TGridController::MeshForm() const { return qobject_cast<TfrmRadIvuz*>(form_); }
 
 void TGridController::ShowError(const std::string& message) { context_.Prompt().Show(TMessageKind::Error, message); }
 
@@ -48,14 +55,12 @@ void TGridController::Start() {
   if (!document.FileInOut().SaveChangesQuery()) return;
   const int choice = ChooseNewGrid();
   if (choice == NewGridChoice::Cancelled) return;
-  if (choice == NewGridChoice::NewMesh || choice == NewGridChoice::OpenWithMesh) {
-    context_.Prompt().Show(TMessageKind::Information, "The mesh generator is not part of this version");
-    return;
-  }
   std::array<std::string, 14> lines;
   lines.fill(" ");
   std::string file;
-  if (choice == NewGridChoice::NewGrid) {
+  bool mesh = choice == NewGridChoice::NewMesh || choice == NewGridChoice::OpenWithMesh;
+  const bool newInput = choice == NewGridChoice::NewGrid || choice == NewGridChoice::NewMesh;
+  if (newInput) {
     if (!AskProjectInformation(lines)) return;
     const std::filesystem::path folder = document.Registry().SaveDir.empty()
                                              ? std::filesystem::current_path()
@@ -68,21 +73,21 @@ void TGridController::Start() {
     request.InitialDir = document.Registry().OpenDir;
     const std::optional<std::string> chosen = context_.Prompt().ChooseOpenFile(request);
     if (!chosen) return;
-    if (!CheckNetworkFile(*chosen, choice)) {
+    const std::optional<int> mode = CheckNetworkFile(*chosen, choice);
+    if (!mode) {
       ShowError(InvalidNetworkFileText);
       return;
     }
+    mesh = *mode == NewGridChoice::OpenWithMesh;
     file = *chosen;
   }
 
-  Begin();
-  TGrid& grid = session_->Grid();
+  Begin(mesh);
+  TGridGenerator& grid = session_->Generator();
   grid.FileName = file;
-  if (choice == NewGridChoice::NewGrid) {
+  if (newInput) {
     for (std::size_t i = 0; i < lines.size(); ++i) grid.TextLines[i + 1] = lines[i].empty() ? " " : lines[i];
-    grid.FixedNodeRows.assign(3, {"", ""});
-    grid.SegmentRows.assign(1, {"", ""});
-    grid.RegionRows.assign(1, {"", ""});
+    EmptyTables();
     savedOnce_ = false;
     context_.Window()->setWindowTitle(QString("Aquarond - ") +
                                       QString::fromStdString(std::filesystem::path(file).filename().string()));
@@ -108,22 +113,27 @@ void TGridController::Start() {
   UpdateCommands();
 }
 
-void TGridController::Begin() {
+void TGridController::Begin(bool mesh) {
   TDocument& document = context_.Document();
   context_.Map().StopDrawing();
   document.Clear();  // back in walking mode, the registry closed
-  session_ = std::make_unique<TGridSession>(document, context_.Map());
+  session_ = std::make_unique<TGridSession>(document, context_.Map(), nullptr, mesh);
   connect(session_.get(), &TGridSession::statusText, this,
           [this](const QString& text) { context_.ShowStatusMessage(text); });
   auto* window = qobject_cast<QMainWindow*>(context_.Window());
-  dock_ = new QDockWidget("Network grid generator", window);
+  dock_ = new QDockWidget(mesh ? "RadIvuz" : "Network grid generator", window);
   dock_->setObjectName("dockGridInput");
   dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
-  form_ = new TfrmVerEvev(session_->Grid(), dock_);
+  if (mesh) {
+    form_ = new TfrmRadIvuz(session_->Mesh(), dock_);
+  } else {
+    form_ = new TfrmVerEvev(session_->Grid(), dock_);
+  }
   dock_->setWidget(form_);
   if (window) window->addDockWidget(Qt::RightDockWidgetArea, dock_);
-  connect(form_, &TfrmVerEvev::inputChanged, this, [this] { UpdateCommands(); });
-  context_.SetMode(moGrid);
+  if (mesh && window) window->resizeDocks({dock_}, {TfrmRadIvuz::PanelWidth}, Qt::Horizontal);
+  connect(form_, &TfrmGridInvoer::inputChanged, this, [this] { UpdateCommands(); });
+  context_.SetMode(mesh ? moMesh : moGrid);
   emit activeChanged(true);
 }
 
@@ -138,10 +148,11 @@ void TGridController::End() {
 }
 
 void TGridController::UpdateCommands() {
-  QAction* next = context_.Command(GridNextStepName);
-  QAction* create = context_.Command(GridCreateAquifersName);
   if (!session_) return;
-  const TGrid& grid = session_->Grid();
+  const bool mesh = session_->IsMesh();
+  QAction* next = context_.Command(mesh ? MeshNextStepName : GridNextStepName);
+  QAction* create = context_.Command(mesh ? MeshCreateAquifersName : GridCreateAquifersName);
+  const TGridGenerator& grid = session_->Generator();
   if (next) {
     next->setEnabled(grid.NextStepEnabled());
     next->setIconText(TGridGenerator::StepCaption(grid.Step()));
@@ -150,12 +161,12 @@ void TGridController::UpdateCommands() {
 }
 
 void TGridController::Escape() {
-  if (session_ && session_->Grid().Running()) session_->RequestInterrupt();
+  if (session_ && session_->Generator().Running()) session_->RequestInterrupt();
 }
 
 bool TGridController::SaveFirst() {
   if (!session_) return true;
-  const TGrid& grid = session_->Grid();
+  const TGridGenerator& grid = session_->Generator();
   if (grid.Step() == GenerationStep::FixedNodes || !grid.Modified) return true;
   switch (context_.Prompt().Ask("Save a FEN-file first ?", TButtons::YesNoCancel)) {
     case TAnswer::Yes: return Save();
@@ -166,7 +177,7 @@ bool TGridController::SaveFirst() {
 }
 
 bool TGridController::Save() {
-  TGrid& grid = session_->Grid();
+  TGridGenerator& grid = session_->Generator();
   std::string file = grid.FileName.string();
   if (!savedOnce_ || file.empty()) {
     // The first save asks where, proposing the name from the project information.
@@ -204,14 +215,27 @@ void TGridController::Cancel() {
   context_.Document().Clear();
 }
 
+void TGridController::EmptyTables() {
+  TGridGenerator& generator = session_->Generator();
+  generator.DuplicateChecked.assign(3, false);
+  if (session_->IsMesh()) {
+    TMesh& mesh = session_->Mesh();
+    mesh.FixedNodeRows.assign(3, {"", "", ""});
+    mesh.TriangleRows.clear();
+    mesh.QuadrangleRows.clear();
+  } else {
+    TGrid& grid = session_->Grid();
+    grid.FixedNodeRows.assign(3, {"", ""});
+    grid.SegmentRows.assign(1, {"", ""});
+    grid.RegionRows.assign(1, {"", ""});
+  }
+}
+
 void TGridController::ClearInput() {
   if (!Ready() || !SaveFirst()) return;
-  TGrid& grid = session_->Grid();
+  TGridGenerator& grid = session_->Generator();
   grid.Reset();
-  grid.FixedNodeRows.assign(3, {"", ""});
-  grid.DuplicateChecked.assign(3, false);
-  grid.SegmentRows.assign(1, {"", ""});
-  grid.RegionRows.assign(1, {"", ""});
+  EmptyTables();
   grid.DataReset();
   form_->Refill();
   context_.Map().RedrawNetwork();
@@ -220,7 +244,11 @@ void TGridController::ClearInput() {
 
 void TGridController::ExampleInput() {
   if (!Ready() || !SaveFirst()) return;
-  session_->Grid().ExampleInput();
+  if (session_->IsMesh()) {
+    session_->Mesh().ExampleInput();
+  } else {
+    session_->Grid().ExampleInput();
+  }
   form_->Refill();
   context_.Map().RedrawNetwork();
   UpdateCommands();
@@ -231,7 +259,11 @@ void TGridController::Hexagon() {
   double x = 0.0, y = 0.0, radius = 5000.0;
   if (!AskHexagon(x, y, radius)) return;
   try {
-    session_->Grid().Hexagon(x, y, radius);
+    if (session_->IsMesh()) {
+      session_->Mesh().Hexagon(x, y, radius);
+    } else {
+      session_->Grid().Hexagon(x, y, radius);
+    }
   } catch (const std::exception& error) {
     ShowError(error.what());
     return;
@@ -242,7 +274,7 @@ void TGridController::Hexagon() {
 }
 
 void TGridController::AddXYFile() {
-  if (!Ready()) return;
+  if (!Ready() || session_->IsMesh()) return;
   TFileDialogRequest request;
   request.Title = "Open";
   request.Filter = "XY points file|*.&*|All files (*.*)|*.*";
@@ -265,7 +297,7 @@ void TGridController::InsertOrDelete() {
   if (!Ready()) return;
   // The pop-up menu opens 50 pixels above the toolbar button.
   QPoint at = QCursor::pos();
-  if (QAction* action = context_.Command("actionGridInsertDelete")) {
+  if (QAction* action = context_.Command(session_->IsMesh() ? "actionMeshInsertDelete" : "actionGridInsertDelete")) {
     for (QObject* object : action->associatedObjects()) {
       if (auto* button = qobject_cast<QToolButton*>(object); button && button->isVisible()) {
         at = button->mapToGlobal(QPoint(0, -50));
@@ -278,16 +310,19 @@ void TGridController::InsertOrDelete() {
 
 void TGridController::NextStep() {
   if (!Ready()) return;
-  TGrid& grid = session_->Grid();
+  TGridGenerator& grid = session_->Generator();
   if (!grid.NextStepEnabled()) return;
   const TGenerationReport report = session_->NextStep();
-  if (!grid.ClampedSpacings.empty() || report.Step == GenerationStep::FixedNodes) form_->Refill();
+  const bool clamped =
+      session_->IsMesh() ? !session_->Mesh().ClampedSpacings.empty() : !session_->Grid().ClampedSpacings.empty();
+  if (clamped || report.Step == GenerationStep::FixedNodes) form_->Refill();
   if (!report.Message.empty()) {
     const TMessageKind kind = report.Failed    ? TMessageKind::Error
                               : report.Warning ? TMessageKind::Warning
                                                : TMessageKind::Information;
     context_.Prompt().Show(kind, report.Message);
   }
+  if (!report.Notice.empty()) context_.Prompt().Show(TMessageKind::Warning, report.Notice);
   if (report.FixedNodeRow > 0) form_->SelectFixedNodeRow(report.FixedNodeRow);
   UpdateCommands();
 }
@@ -298,10 +333,10 @@ void TGridController::SaveDataFile() {
 }
 
 void TGridController::CreateAquifers() {
-  if (!Ready() || !session_->Grid().CreateAquifersEnabled() || !SaveFirst()) return;
+  if (!Ready() || !session_->Generator().CreateAquifersEnabled() || !SaveFirst()) return;
   const std::optional<int> aquifers = context_.Prompt().AskInteger("Aquifers", "Number of aquifers", 1, MaxAquifers, 1);
   if (!aquifers) return;
-  TGrid& grid = session_->Grid();
+  TGridGenerator& grid = session_->Generator();
   try {
     grid.CreateAquifers(*aquifers);
   } catch (const std::exception& error) {

@@ -16,6 +16,8 @@ class QDockWidget;
 namespace aquarond {
 
 class TGridSession;
+class TfrmGridInvoer;
+class TfrmRadIvuz;
 class TfrmVerEvev;
 
 /// The generation controller of the main window. Works through the window's command context
@@ -27,8 +29,9 @@ public:
   explicit TGridController(TCommandContext& context, QObject* parent = nullptr);
   ~TGridController() override;
 
-  /// "&New grid...": the "New grid" dialog, then a new grid with its project information or a
-  /// network file opened with the grid generator; enters grid generation mode.
+  /// "&New grid...": the "New grid" dialog, then a new grid or mesh with its project information
+  /// or a network file opened with the generator chosen (or the one its line 16 names); enters
+  /// grid or mesh generation mode.
   void Start();
   /// True while a generator exists.
   bool Active() const { return session_ != nullptr; }
@@ -39,8 +42,10 @@ public:
   bool SaveFirst();
   /// The session (null without a generator).
   TGridSession* Session() const { return session_.get(); }
-  /// The input form (null without a generator).
-  TfrmVerEvev* Form() const { return form_; }
+  /// The grid generator's input form (null without the grid generator).
+  TfrmVerEvev* Form() const;
+  /// The mesh generator's input form (null without the mesh generator).
+  TfrmRadIvuz* MeshForm() const;
 
   // The generator toolbar.
   void Cancel() override;
@@ -67,10 +72,14 @@ signals:
 private:
   /// True when a command may run now: a generator exists and no step runs.
   bool Ready() const;
-  /// Creates the generator, its session and its form; clears the model.
-  void Begin();
+  /// Creates the generator (the mesh generator when mesh is true), its session and its form;
+  /// clears the model.
+  void Begin(bool mesh);
   /// Releases the generator, its session and its form.
   void End();
+  /// The input tables of a new generator: three empty fixed nodes, the rest as the generator
+  /// starts.
+  void EmptyTables();
   /// Enables "Next step" and "Create aquifers" and shows the step's caption.
   void UpdateCommands();
   /// Saves to the generator's file name, asking for one on the first save; false when not saved.
@@ -80,7 +89,7 @@ private:
   TCommandContext& context_;
   std::unique_ptr<TGridSession> session_;
   QPointer<QDockWidget> dock_;
-  TfrmVerEvev* form_ = nullptr;
+  TfrmGridInvoer* form_ = nullptr;
   bool savedOnce_ = false;  ///< the data file was saved (or opened) under its name
 };
 

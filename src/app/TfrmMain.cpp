@@ -53,6 +53,7 @@
 #include "modes/DrawingCommands.h"
 #include "modes/FlowCommands.h"
 #include "modes/GridCommands.h"
+#include "modes/MeshCommands.h"
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
@@ -73,7 +74,8 @@ constexpr TModeTable ModeTables[] = {{moWalk, WalkingCommands},
                                      {moEnter, InputCommands},
                                      {moDraw, DrawingCommands},
                                      {moResize, AlterGridCommands},
-                                     {moGrid, GridCommands}};
+                                     {moGrid, GridCommands},
+                                     {moMesh, MeshCommands}};
 
 /// Whether a key-only entry takes the key with these modifiers.
 bool TakesKey(const TCommandEntry& entry, int key, Qt::KeyboardModifiers modifiers) {
@@ -513,6 +515,7 @@ void TfrmMain::BuildModeBar() {
   generatorBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   generatorBar_->setMovable(false);
   for (const TModeCommand& command : modeCommands_[moGrid]) generatorBar_->addAction(command.Action);
+  for (const TModeCommand& command : modeCommands_[moMesh]) generatorBar_->addAction(command.Action);
   layout->addWidget(generatorBar_);
 
   LayOutModeBar();
@@ -526,6 +529,10 @@ void TfrmMain::LayOutModeBar() {
     toolbarItems_[mode]->setChecked(controller.IsShown(mode));
   }
   if (generatorBar_) generatorBar_->setVisible(generating);
+  // The generator toolbar shows the commands of the generator that runs.
+  for (Tmode mode : {moGrid, moMesh}) {
+    for (const TModeCommand& command : modeCommands_[mode]) command.Action->setVisible(Mode() == mode || !generating);
+  }
   if (generating) {
     modeBar_->setFixedHeight(TModeController::ToolbarHeight);
     return;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "calc/run/TBatchInterpreter.h"
 #include "calc/run/TECalculate.h"
 #include "files/ModelFile.h"
+#include "files/NetworkFile.h"
 #include "files/OpenModel.h"
 #include "files/ProjectFile.h"
 #include "files/TBestanden.h"
@@ -26,8 +29,11 @@
 #include "files/TPrompt.h"
 #include "flow/FlowlineFile.h"
 #include "flow/TEDrawFlowlines.h"
+#include "model/NeighbourOrder.h"
 #include "model/TModel.h"
+#include "network/NetworkCheck.h"
 #include "network/TGrid.h"
+#include "network/TMesh.h"
 #include "options/TCalcOptions.h"
 #include "options/TGlobalOptions.h"
 #include "support/Errors.h"
@@ -85,9 +91,11 @@ const char* const HelpText =
     "  --aquifers N          number of aquifers given to a network (1 or 2; default 1)\n"
     "  --resave IN OUT       read the project, model or network IN and write its model as the\n"
     "                        model file OUT\n"
-    "  --generate IN.fen     run the grid generator on the input of the network file IN.fen,\n"
-    "                        every step from the fixed nodes on, printing each step's result;\n"
-    "                        stops with status 1 at the first step that fails\n"
+    "  --generate IN.fen     run the generator that line 16 of the network file IN.fen names\n"
+    "                        (4 the mesh generator, else the grid generator) on its input,\n"
+    "                        every step from the fixed nodes on, printing each step's result,\n"
+    "                        then check the network; stops with status 1 at the first step that\n"
+    "                        fails or when the check finds a fault (the first one is named)\n"
     "  --save OUT.fen        with --generate: write the generated network and its input to\n"
     "                        OUT.fen\n"
     "  --trace MODEL         trace flowlines through the heads stored in MODEL, a project (.fpr)\n"
@@ -544,31 +552,46 @@ void Resave(const TCommandLine& line, TModel& model, TBestanden& registry, TCalc
   std::cout << "Written: " << line.ResaveOutput << "\n";
 }
 
-/// The --generate job: opens the generator's input and runs every step from step 0, printing
-/// each step's caption, the status line and the step's message; writes --save at the end.
-/// Answers the exit status: 1 at the first step that fails or stops.
+/// The --generate job: opens the generator's input with the generator its line 16 names (4 the
+/// mesh generator, else the grid generator) and runs every step from step 0, printing each
+/// step's caption, the status line and the step's message (warnings go to the error stream);
+/// checks the network and writes --save at the end. Answers the exit status: 1 at the first
+/// step that fails or stops, or when the network fails the check (its first finding named).
 int RunGenerate(const TCommandLine& line) {
   TModel model;
-  TGrid grid(model);
-  const std::string info = grid.OpenDataFile(line.GenerateFile);
+  const std::optional<int> mode = CheckNetworkFile(line.GenerateFile, 3);
+  std::unique_ptr<TGridGenerator> generator;
+  if (mode == 5) {
+    generator = std::make_unique<TMesh>(model);
+  } else {
+    generator = std::make_unique<TGrid>(model);
+  }
+  const std::string info = generator->OpenDataFile(line.GenerateFile);
   if (!info.empty()) {
     std::cerr << "aquarond-batch: " << info << "\n";
     return ExitFailure;
   }
-  grid.SetFixedNodeReady(true);
-  grid.SetEdgeReady(true);
-  while (grid.Step() != GenerationStep::Complete) {
-    const int step = grid.Step();
-    const TGenerationReport report = grid.NextStep();
+  generator->SetFixedNodeReady(true);
+  generator->SetEdgeReady(true);
+  while (generator->Step() != GenerationStep::Complete) {
+    const int step = generator->Step();
+    const TGenerationReport report = generator->NextStep();
     std::cout << TGridGenerator::StepCaption(step) << ": " << report.Status << "\n";
-    if (report.Failed || report.Warning || grid.Step() == step) {
+    if (report.Failed || report.Warning || generator->Step() == step) {
       std::cerr << "aquarond-batch: " << (report.Message.empty() ? "the step did not run" : report.Message) << "\n";
       return ExitFailure;
     }
+    if (!report.Notice.empty()) std::cerr << "aquarond-batch: warning: " << report.Notice << "\n";
     if (!report.Message.empty()) std::cout << report.Message << "\n";
   }
+  for (Tnode* node : model.Nodes) OrderNeighbours(*node);
+  const std::vector<TNetworkFinding> findings = CheckNetwork(model);
+  if (!findings.empty()) {
+    std::cerr << "aquarond-batch: The generated network is not consistent:\n" << findings.front().Text << "\n";
+    return ExitFailure;
+  }
   if (!line.SaveFile.empty()) {
-    grid.SaveDataFile(line.SaveFile);
+    generator->SaveDataFile(line.SaveFile);
     std::cout << "Written: " << line.SaveFile << "\n";
   }
   return ExitOk;

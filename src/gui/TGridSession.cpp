@@ -1,5 +1,6 @@
 #include "TGridSession.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -8,8 +9,16 @@
 
 namespace aquarond {
 
-TGridSession::TGridSession(TDocument& document, TMapWidget& map, QObject* parent)
-    : QObject(parent), document_(document), map_(map), grid_(std::make_unique<TGrid>(document.Model(), this)) {}
+TGridSession::TGridSession(TDocument& document, TMapWidget& map, QObject* parent, bool mesh)
+    : QObject(parent), document_(document), map_(map) {
+  if (mesh) {
+    auto generator = std::make_unique<TMesh>(document.Model(), this);
+    mesh_ = generator.get();
+    grid_ = std::move(generator);
+  } else {
+    grid_ = std::make_unique<TGrid>(document.Model(), this);
+  }
+}
 
 TGridSession::~TGridSession() = default;
 
@@ -59,6 +68,8 @@ void TGridSession::ElementMade(const Tnode& a, const Tnode& b, const Tnode& c) {
   map_.Netwerk().DrawConnection(b, c, color);
   map_.Netwerk().DrawConnection(c, a, color);
 }
+
+void TGridSession::Beep() { QApplication::beep(); }
 
 void TGridSession::NodeMoved(const Tnode&) { moved_ = true; }
 

@@ -8,24 +8,33 @@
 
 #include "network/TGenerationProgress.h"
 #include "network/TGrid.h"
+#include "network/TMesh.h"
 
 namespace aquarond {
 
 class TDocument;
 class TMapWidget;
 
-/// One run of the grid generator on the document's model (the generator clears and fills it).
-/// Owns the generator; the document and the map are not owned and must outlive the session.
+/// One run of a generator (the grid generator, or the mesh generator when mesh is true) on the
+/// document's model (the generator clears and fills it). Owns the generator; the document and
+/// the map are not owned and must outlive the session.
 class TGridSession : public QObject, public TGenerationProgress {
   Q_OBJECT
 public:
   /// Input is processed at most this often while a step runs, milliseconds.
   static constexpr int YieldMilliseconds = 40;
 
-  TGridSession(TDocument& document, TMapWidget& map, QObject* parent = nullptr);
+  TGridSession(TDocument& document, TMapWidget& map, QObject* parent = nullptr, bool mesh = false);
   ~TGridSession() override;
 
-  TGrid& Grid() { return *grid_; }
+  /// The generator, of either kind.
+  TGridGenerator& Generator() { return *grid_; }
+  /// True for the mesh generator.
+  bool IsMesh() const { return mesh_ != nullptr; }
+  /// The grid generator (a session of the grid generator only).
+  TGrid& Grid() { return static_cast<TGrid&>(*grid_); }
+  /// The mesh generator (a session of the mesh generator only).
+  TMesh& Mesh() { return *mesh_; }
   /// Runs the current step with drawing and interrupt; ignored while a step runs. While it
   /// runs, input is processed at the yield points: Esc interrupts the step (as
   /// RequestInterrupt), every other key and mouse click is ignored.
@@ -39,6 +48,7 @@ public:
   void NodeMoved(const Tnode& node) override;
   void Status(const std::string& text) override;
   bool Yield() override;
+  void Beep() override;
   double PixelsPerUnit() const override;
 
 protected:
@@ -52,7 +62,8 @@ signals:
 private:
   TDocument& document_;
   TMapWidget& map_;
-  std::unique_ptr<TGrid> grid_;
+  std::unique_ptr<TGridGenerator> grid_;
+  TMesh* mesh_ = nullptr;  ///< the generator when it is the mesh generator
   QElapsedTimer clock_;
   bool interrupt_ = false;
   bool moved_ = false;  ///< the relaxation moved nodes since the map was last drawn

@@ -1,5 +1,6 @@
 #include "TfrmNewGrid.h"
 
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -11,6 +12,8 @@ TfrmNewGrid::TfrmNewGrid(QWidget* parent) : QDialog(parent) {
   setWindowTitle("New grid");
   setObjectName("frmNewGrid");
   auto* layout = new QVBoxLayout(this);
+  // One choice of the five: the buttons of both boxes exclude each other.
+  auto* exclusive = new QButtonGroup(this);
   const auto group = [&](const char* title, std::initializer_list<std::pair<int, const char*>> items) {
     auto* box = new QGroupBox(title, this);
     auto* boxLayout = new QVBoxLayout(box);
@@ -18,6 +21,7 @@ TfrmNewGrid::TfrmNewGrid(QWidget* parent) : QDialog(parent) {
       auto* button = new QRadioButton(caption, box);
       button->setObjectName(QString("choice%1").arg(choice));
       boxLayout->addWidget(button);
+      exclusive->addButton(button, choice);
       choices_[choice] = button;
     }
     layout->addWidget(box);
@@ -27,10 +31,6 @@ TfrmNewGrid::TfrmNewGrid(QWidget* parent) : QDialog(parent) {
                                             {NewGridChoice::OpenWithMesh, "RadIvuz"}});
   group("Create New grid", {{NewGridChoice::NewGrid, "Irregular boundary grid (VerEvev)"},
                             {NewGridChoice::NewMesh, "Large contrast grid (RadIvuz)"}});
-  for (int choice : {NewGridChoice::NewMesh, NewGridChoice::OpenWithMesh}) {
-    choices_[choice]->setEnabled(false);
-    choices_[choice]->setToolTip("The mesh generator is not part of this version");
-  }
   choices_[NewGridChoice::NewGrid]->setChecked(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   layout->addWidget(buttons);

@@ -17,8 +17,8 @@ inline constexpr int OpenWithGrid = 4;     ///< "VerEvev"
 inline constexpr int OpenWithMesh = 5;     ///< "RadIvuz"
 }  // namespace NewGridChoice
 
-/// Modal dialog of two groups of choices. The mesh generator's choices are shown but not
-/// offered: this program has the grid generator only.
+/// Modal dialog of two groups of choices: open a network file with a generator, or start a new
+/// grid or mesh.
 class TfrmNewGrid : public QDialog {
   Q_OBJECT
 public:

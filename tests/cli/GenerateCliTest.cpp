@@ -27,6 +27,36 @@ TEST(GenerateCli, TheExampleInputBecomesACompleteNetworkFile) {
   EXPECT_EQ(FindingsText(CheckNetwork(model)), "");
 }
 
+TEST(GenerateCli, AMeshGeneratorFileRunsTheMeshGenerator) {
+  TTempDir dir;
+  const std::string input = std::string(AQUAROND_EXAMPLES_DIR) + "/gradedmesh/gradedmesh.fen";
+  const TCliRun run = RunBatchIn(dir.Path(), dir / "home", {"--generate", input, "--save", "out.fen"});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(run.Output,
+            "Fixed nodes: 8 nodes\nNodes on segments: 213 nodes\nNodes in regions: 1034 nodes\n"
+            "Elements: 1997 elements\nRelax grid: 1034 nodes\nRenumber nodes: 1034 nodes\n"
+            "The network has now been generated\nWritten: out.fen\n");
+  EXPECT_EQ(run.Errors, "");
+  TModel model;
+  const TNetworkReadResult read = ReadNetworkFile(model, dir / "out.fen", 1);
+  EXPECT_EQ(read.Info.GeneratorType, 4);
+  EXPECT_EQ(read.Info.A, 4);
+  EXPECT_EQ(model.Header[1], "Graded mesh example");
+  EXPECT_EQ(FindingsText(CheckNetwork(model)), "");
+
+  // A fixed node off every shape: named on the error stream, the run goes on.
+  std::string text = ReadBytes(input);
+  text.replace(text.find("4 2 4 0 8"), 9, "4 2 4 0 9");
+  text.insert(text.find("1 2 6 5 "), "  -1000.000    5000.000     100.000\r\n");
+  WriteBytes(dir / "unused.fen", text);
+  const TCliRun unused = RunBatchIn(dir.Path(), dir / "home", {"--generate", "unused.fen"});
+  EXPECT_NE(unused.Errors.find("aquarond-batch: warning: Fixed nodes used by no triangle or quadrangle (left as free "
+                               "nodes): 9\n"),
+            std::string::npos)
+      << unused.Errors;
+  EXPECT_NE(unused.Output.find("Nodes on segments: 214 nodes\nNodes in regions:"), std::string::npos) << unused.Output;
+}
+
 TEST(GenerateCli, AFailingStepEndsTheRun) {
   std::string text = "Aqua-Rond  Finite  Element  Network\r\n";
   for (int i = 0; i < 14; ++i) text += " \r\n";

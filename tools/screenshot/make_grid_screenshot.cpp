@@ -2,7 +2,9 @@
 // example input generated to the end, as a user sees it before "Create aquifers", and saves a
 // picture of the screen.
 //
-//   make_grid_screenshot OUTPUT.png
+//   make_grid_screenshot OUTPUT.png [mesh]
+//
+// With "mesh" the mesh generator's example input is generated instead (its graded mesh).
 //
 // Meant to run under a virtual X server (as scripts/screenshot.sh runs make_screenshot); the
 // settings are not read or written.
@@ -13,20 +15,23 @@
 #include <QScreen>
 #include <clocale>
 #include <cstdio>
+#include <string>
 
 #include "TDocument.h"
 #include "TGridController.h"
 #include "TGridSession.h"
 #include "TMapWidget.h"
 #include "TfrmMain.h"
+#include "TfrmNewGrid.h"
 #include "files/TPrompt.h"
 #include "network/TGrid.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_grid_screenshot OUTPUT.png\n");
+  const bool mesh = argc == 3 && std::string(argv[2]) == "mesh";
+  if (argc != 2 && !mesh) {
+    std::fprintf(stderr, "usage: make_grid_screenshot OUTPUT.png [mesh]\n");
     return 2;
   }
   aquarond::TDocument document;
@@ -39,15 +44,16 @@ int main(int argc, char** argv) {
   window.SetPrompt(&prompt);
   window.show();
   aquarond::TGridController& controller = window.GridController();
-  controller.ChooseNewGrid = [] { return 1; };
+  controller.ChooseNewGrid = [mesh] { return mesh ? aquarond::NewGridChoice::NewMesh : aquarond::NewGridChoice::NewGrid; };
   controller.AskProjectInformation = [](std::array<std::string, 14>& lines) {
     lines.fill("");
     lines[0] = "Example";
     return true;
   };
   window.Command("actionNewGrid")->trigger();
-  window.Command("actionGridExample")->trigger();
-  for (int i = 0; i < 6; ++i) window.Command("actionGridNextStep")->trigger();
+  const QString prefix = mesh ? "actionMesh" : "actionGrid";
+  window.Command(prefix + "Example")->trigger();
+  for (int i = 0; i < 6; ++i) window.Command(prefix + "NextStep")->trigger();
   window.SetPrompt(nullptr);
 
   QElapsedTimer clock;

@@ -105,4 +105,27 @@ void DeleteEntry(TCellRow& row, int entry) {
   ShiftCount(row, -1);
 }
 
+void InsertFixedNodeIntoShapes(std::vector<TCellRow>& shapes, int row) {
+  for (TCellRow& shape : shapes) {
+    for (std::string& cell : shape) {
+      int n = 0;
+      if (ParseInt(cell, n) && n >= row) cell = std::to_string(n + 1);
+    }
+  }
+}
+
+void DeleteFixedNodeFromShapes(std::vector<TCellRow>& shapes, int row) {
+  for (TCellRow& shape : shapes) {
+    for (std::string& cell : shape) {
+      int n = 0;
+      if (!ParseInt(cell, n)) continue;
+      if (n == row) {
+        cell.clear();
+      } else if (n > row) {
+        cell = std::to_string(n - 1);
+      }
+    }
+  }
+}
+
 }  // namespace aquarond

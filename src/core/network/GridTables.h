@@ -23,6 +23,12 @@ void InsertFixedNodeRow(std::vector<TCellRow>& fixedNodes, std::vector<bool>& ch
 /// entries above it one lower.
 void DeleteFixedNodeRow(std::vector<TCellRow>& fixedNodes, std::vector<bool>& checked, std::vector<TCellRow>& segments,
                         int row);
+/// The mesh generator's shape rows (triangles, quadrangles: fixed-node numbers in every cell)
+/// after an empty fixed-node row was inserted before row: entries >= row one higher.
+void InsertFixedNodeIntoShapes(std::vector<TCellRow>& shapes, int row);
+/// After fixed-node row was deleted: entries above it one lower, entries naming it emptied (the
+/// shape must be given a corner again).
+void DeleteFixedNodeFromShapes(std::vector<TCellRow>& shapes, int row);
 /// Inserts an empty segment row before row; region entries >= row one higher.
 void InsertSegmentRow(std::vector<TCellRow>& segments, std::vector<TCellRow>& regions, int row);
 /// Deletes segment row: its entries leave the regions, the entries above it one lower.

@@ -26,6 +26,8 @@ public:
   /// since the last time (the implementation keeps the clock); answers true when the user asked
   /// to interrupt the step.
   virtual bool Yield() { return false; }
+  /// An audible warning (a row that cannot carry nodes).
+  virtual void Beep() {}
   /// Pixels per model unit of the map (the relaxation's stop test); 1 without a map.
   virtual double PixelsPerUnit() const { return 1.0; }
 };

@@ -226,6 +226,7 @@ TGenerationReport TGridGenerator::NextStep() {
   const int step = step_;
   const bool readsInput = step == GenerationStep::FixedNodes || step == GenerationStep::NodesOnSegments;
   int result = StepResult::Success;
+  notice_.clear();
   {
     TRunningFlag running(running_);
     try {
@@ -248,6 +249,7 @@ TGenerationReport TGridGenerator::NextStep() {
   report.Result = result;
   if (result == StepResult::Success) {
     Modified = true;
+    report.Notice = notice_;
     switch (step) {
       case GenerationStep::FixedNodes: step_ = GenerationStep::NodesOnSegments; break;
       case GenerationStep::NodesOnSegments: step_ = GenerationStep::NodesInRegions; break;
@@ -333,6 +335,7 @@ void TGridGenerator::ReadFixedNodes() {
       node.X = x;
       node.Y = y;
       node.FrontLink = 0;
+      ReadFixedNodeColumns(i, node);
       node.SetLabelIndex(1, i - 1);
       labels.Names.push_back("fixed node " + std::to_string(i));
       ++fixedNodeCount_;
@@ -425,6 +428,10 @@ void TGridGenerator::CreateAquifers(int layerCount) {
   const std::vector<TNetworkFinding> findings = CheckNetwork(model_);
   if (!findings.empty()) throw TDataError("The generated network is not consistent:\n" + findings.front().Text);
   model_.CreateAquifers(layerCount);
+  for (Tnode* node : model_.Nodes) {
+    node->VX = 0.0;
+    node->VY = 0.0;
+  }
   model_.Header[0] = ModelHeaderStart;
   for (int i = 1; i < HeaderLineCount; ++i)
     model_.Header[static_cast<std::size_t>(i)] = TextLines[static_cast<std::size_t>(i)];

@@ -57,6 +57,8 @@ struct TGenerationReport {
   bool Failed = false;   ///< an error: an input error or a result code from 2 on
   int FixedNodeRow = 0;  ///< fixed-node row to select (1-based; 0 none)
   std::string Status;    ///< status line after the step ("125 nodes", "240 elements")
+  /// A warning about input the step passed over although it went on (shown after a success).
+  std::string Notice;
 };
 
 /// Base of the generators. Owns its working storage (allocated once) and works on the model's
@@ -131,7 +133,8 @@ public:
   /// neighbours ordered, the network checked, aquifers created, the header lines set, extent
   /// and centre. Throws TDataError when not allowed in this step, for a bad count ("Invalid
   /// number") or with the checker's first finding; the model is then unchanged but for the
-  /// order of its neighbour lists.
+  /// order of its neighbour lists. The node vectors are zeroed: the mesh generator's spacings
+  /// held there are no flow vectors of the new model.
   void CreateAquifers(int layerCount);
 
   // --- data --------------------------------------------------------------------------------
@@ -158,6 +161,9 @@ protected:
   virtual int GeneratorKind() const = 0;
   /// Number of cells of a fixed-node row (2: x, y).
   virtual int FixedNodeColumns() const { return 2; }
+  /// Step 0: reads the generator's own cells of fixed-node row (1-based) into its node, which
+  /// holds x and y already; may rewrite the cells. Throws TDataError for a bad cell.
+  virtual void ReadFixedNodeColumns(int /*row*/, Tnode& /*node*/) {}
   /// The data file's line of a fixed node ("%11.3f %11.3f" with x and y).
   virtual std::string FixedNodeLine(const Tnode& node) const;
   /// The generator's own input sections of the data file; sets info.A and info.B.
@@ -177,6 +183,8 @@ protected:
   Tnode& NewNode(double x, double y);
   /// The progress receiver (a silent one when none was given).
   TGenerationProgress& Progress() const { return *progress_; }
+  /// A warning for the report of the step that runs (TGenerationReport::Notice).
+  void SetNotice(std::string text) { notice_ = std::move(text); }
   /// "<n> nodes" for the status line.
   static std::string NodeStatus(int count);
   /// Parses a cell as a real number; throws TDataError naming the text.
@@ -197,6 +205,7 @@ private:
   TElementArrays elements_;
   TRenumberArrays numbering_;
   std::vector<int> frontLinks_;  ///< the front as "Nodes in regions" left it, per node
+  std::string notice_;           ///< warning of the running step
   int segmentNodeCount_ = 0;
   int failingNode_ = 0;
   int generatedCount_ = 0;
