@@ -2,6 +2,7 @@
 // change nothing, and the shapes where each rule decides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/RecordingRegistry.h"
 #include "NetworkBuilders.h"
 #include "NetworkImage.h"
 #include "model/Triangles.h"
@@ -49,7 +51,13 @@ TEditResult RunStep(TModel& model, const TEditStep& step) {
   return marking;
 }
 
+bool NetworkMarkedModified(const std::vector<std::string>& calls) {
+  return std::any_of(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("modified Model"); });
+}
+
 void RunSequence(TModel& model, const std::vector<TEditStep>& steps) {
+  TRecordingRegistry registry;
+  model.SetRegistryLink(&registry);
   const double area = TriangleArea(model);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const TEditStep& step = steps[i];
@@ -66,15 +74,20 @@ void RunSequence(TModel& model, const std::vector<TEditStep>& steps) {
         EXPECT_EQ(result.Message, refusal);
       }
       EXPECT_TRUE(ImageOf(model) == before) << "a refused edit changed the model";
+      EXPECT_EQ(registry.Take(), std::vector<std::string>{});
       continue;
     }
     ASSERT_TRUE(result.Done) << result.Message;
+    const std::vector<std::string> calls = registry.Take();
+    const bool marking = step.Op == std::string("mark") || step.Op == std::string("unmarkAll");
+    EXPECT_EQ(NetworkMarkedModified(calls), !marking);
     ASSERT_EQ(FindingsText(CheckNetwork(model)), "");
     EXPECT_EQ(model.ElementCount, CountTriangles(model.Nodes));
     if (step.KeepsArea) {
       EXPECT_NEAR(TriangleArea(model), areaBefore, 1e-9 * area);
     }
   }
+  model.SetRegistryLink(nullptr);
 }
 
 TEST(NetworkEditing, SequencesKeepTheNetworkConsistent) {
