@@ -30,6 +30,7 @@
 #include "TGridController.h"
 #include "TInterpolationRunner.h"
 #include "TMapWidget.h"
+#include "TNetworkEditController.h"
 #include "TQtCanvas.h"
 #include "TTraceRunner.h"
 #include "TfrmAquifers.h"
@@ -903,6 +904,7 @@ void TfrmMain::SetMode(Tmode mode) {
   modeReady_ = true;
   vivi_.MainStatus.Mode = mode;
   if (old == moWalk && old != mode) EndMarkers();
+  if (auto* editor = findChild<TNetworkEditController*>()) editor->ModeChanged(old, mode);
   map_->SetContextMenuBlocked(mode == moWalk && automarker_->isChecked());
 
   // The old mode's commands lose their keys, the new mode's get them, in the table's order.
@@ -1046,6 +1048,7 @@ void TfrmMain::ShowQuantityOnMap() {
 
 void TfrmMain::DataChanged() {
   if (panel_->Rebuild()) document_.Options().CalcOptions.ResetRelax();
+  RefreshStatus();  // a network edit changes the counts and the extent
   RefreshCurrentNode();
   ShowQuantityOnMap();
   if (Mode() != moWalk && Mode() != moEnter) map_->Redraw();

@@ -174,6 +174,11 @@ bool TDocument::Undo() {
   return true;
 }
 
+void TDocument::NetworkEdited() {
+  WithdrawUndo();
+  emit dataChanged();
+}
+
 void TDocument::WithdrawUndo() {
   if (undo_.empty()) return;
   undo_.clear();

@@ -68,6 +68,8 @@ public:
   int MarkNodesWithLabel(int labelSet, const std::string& label);
   /// Marks the nodes whose head is fixed in aquifer.
   void MarkFixedHeads(int aquifer);
+  /// The marks were changed in the model directly (the network editor's marking).
+  void MarksEdited() { emit marksChanged(); }
 
   // --- data (dataChanged) -------------------------------------------------------------------
   /// Fixes (fixed true) or releases the head in aquifer at the marked nodes; the number of nodes
@@ -137,6 +139,9 @@ public:
   // --- whole model (networkChanged) ---------------------------------------------------------
   /// Closes every file and empties the model.
   void Clear();
+  /// The network or its aquifers or registers were edited in place (alter-grid mode): the
+  /// remembered change is withdrawn (its values belong to other nodes now) and dataChanged follows.
+  void NetworkEdited();
   /// A calculation ended having changed what changeMask (ChangeBit) says: networkChanged for a
   /// new model, otherwise dataChanged when anything changed. completed: it ran to its end (the
   /// heads are the calculated ones), else it was stopped.

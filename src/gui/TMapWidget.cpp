@@ -239,8 +239,16 @@ void TMapWidget::SetCalculationRunning(bool on) {
   }
 }
 
+void TMapWidget::SetNodeDragging(bool on) {
+  nodeDragging_ = on;
+  nodeDrag_ = false;
+}
+
 void TMapWidget::Escape() {
-  if (zoomArea_ || rubberBand_)
+  if (nodeDrag_) {
+    nodeDrag_ = false;
+    emit nodeDragCancelled();
+  } else if (zoomArea_ || rubberBand_)
     EndZoomArea();
   else if (panMode_)
     SetPanMode(false);
@@ -339,7 +347,9 @@ void TMapWidget::mousePressEvent(QMouseEvent* event) {
     update();
     return;
   }
-  emit nodePicked(view_->Pick(point.x(), point.y()));
+  const int picked = view_->Pick(point.x(), point.y());
+  emit nodePicked(picked);
+  nodeDrag_ = nodeDragging_ && picked > 0;
 }
 
 void TMapWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -359,6 +369,9 @@ void TMapWidget::mouseMoveEvent(QMouseEvent* event) {
     update();
     return;
   }
+  if (nodeDrag_ && (event->buttons() & Qt::LeftButton)) {
+    emit nodeDragged(x, y, (event->modifiers() & Qt::ControlModifier) != 0, view_->IsInside(point.x(), point.y()));
+  }
   if (zoomArea_) ShowCoordinates(x, y);
   emit pointerMoved(view_->Pick(point.x(), point.y()), x, y);
 }
@@ -366,6 +379,10 @@ void TMapWidget::mouseMoveEvent(QMouseEvent* event) {
 void TMapWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint point = event->position().toPoint();
+  if (nodeDrag_) {
+    nodeDrag_ = false;
+    emit nodeDragEnded();
+  }
   if (panning_) {
     panning_ = false;
     const QPoint drag = point - pressPoint_;

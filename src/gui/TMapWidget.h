@@ -73,6 +73,12 @@ public:
   bool ZoomAreaActive() const { return zoomArea_; }
   /// Blocks the context menu (drawing mode while a profile line is pending).
   void SetContextMenuBlocked(bool blocked) { contextMenuBlocked_ = blocked; }
+  /// Switches node dragging on or off: while on, a left press picks a node as a click does and
+  /// the moves with the button held are reported (nodeDragged) until the release (nodeDragEnded);
+  /// Esc during the drag reports nodeDragCancelled. Off also ends a drag without a report.
+  void SetNodeDragging(bool on);
+  /// True while a node drag is in progress (the button held).
+  bool NodeDragActive() const { return nodeDrag_; }
 
   QAction* ZoomAreaAction() const { return zoomAreaAction_; }      ///< "Zoom area"
   QAction* PreviousViewAction() const { return previousAction_; }  ///< "&Previous view"
@@ -138,6 +144,13 @@ signals:
   void errorOccurred(const QString& message);
   /// The map options were changed (colours, layers, snap).
   void mapOptionsChanged();
+  /// A node drag moved to model point (x, y), m; ctrl: Ctrl held; inside: the pointer lies at
+  /// least one pixel inside the map.
+  void nodeDragged(double x, double y, bool ctrl, bool inside);
+  /// The button of a node drag was released.
+  void nodeDragEnded();
+  /// Esc was pressed during a node drag (the drag is over).
+  void nodeDragCancelled();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -177,6 +190,8 @@ private:
   bool zoomArea_ = false;
   bool rubberBand_ = false;
   bool contextMenuBlocked_ = false;
+  bool nodeDragging_ = false;  ///< presses start node drags
+  bool nodeDrag_ = false;      ///< a node drag is in progress
   QPoint pressPoint_;
   QPoint dragOffset_;
   QPoint bandCorner_;

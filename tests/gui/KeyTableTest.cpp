@@ -101,7 +101,9 @@ private slots:
     // Keys of one mode do nothing in another.
     row("draw F6: none", moDraw, Qt::Key_F6, "", "");
     row("draw F12: none", moDraw, Qt::Key_F12, "", "");
-    row("alter grid F2: none", moResize, Qt::Key_F2, "", "");
+    row("alter grid F2 without a selected connection: none", moResize, Qt::Key_F2, "", "");
+    row("alter grid F9", moResize, Qt::Key_F9, "actionMarkGridNodes", "Mark nodes with >");
+    row("alter grid F10: none", moResize, Qt::Key_F10, "", "");
     // The window-wide keys, from any mode.
     row("Alt+1 from drawing", moDraw, Qt::Key_1, "actionMode2", "&Walk", Qt::AltModifier);
     row("Alt+2 from walking", moWalk, Qt::Key_2, "actionMode3", "&Input", Qt::AltModifier);
@@ -160,7 +162,13 @@ private slots:
     QTest::newRow("drawing") << moDraw << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
                                                       "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
                                                       "actionDrawContours", "actionDrawFlowlines"};
-    QTest::newRow("alter grid") << moResize << QStringList{"actionAlterGridLater"};
+    QTest::newRow("alter grid") << moResize
+                                << QStringList{"actionRelocateNode",         "actionSwapConnection",
+                                               "actionAddNode",              "actionRemoveNode",
+                                               "actionAddMarkedNodes",       "actionRemoveMarkedNodes",
+                                               "actionRemoveBoundaryNode",   "actionRemoveMarkedBoundary",
+                                               "actionMarkGridNodes",        "actionInsertLayer",
+                                               "actionRemoveLayer"};
   }
 
   void commandsMenuListsTheModeInKeyOrder() {
@@ -170,9 +178,11 @@ private slots:
     QStringList listed;
     for (QAction* action : window_->findChild<QMenu*>("menuCommands")->actions()) {
       listed << action->objectName();
-      // A model is loaded; alter-grid mode's note is never a command; "Undo" waits for a change.
-      const bool enabled =
-          action->objectName() == "actionUndo" ? document_.CanUndo() : action->objectName() != "actionAlterGridLater";
+      // A model is loaded; "Undo" waits for a change, swapping and adding a node for a selected
+      // connection.
+      const QString name = action->objectName();
+      const bool enabled = name == "actionUndo" ? document_.CanUndo()
+                                                : name != "actionSwapConnection" && name != "actionAddNode";
       QCOMPARE(action->isEnabled(), enabled);
     }
     QCOMPARE(listed, commands);

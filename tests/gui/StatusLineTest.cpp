@@ -207,13 +207,15 @@ private slots:
     QVERIFY(shown[0].contains("\"Previous view\""));
     QVERIFY2(!shown[0].contains('&'), qPrintable(shown[0]));
 
-    // Alter-grid mode: its command list says why it is empty.
+    // Alter-grid mode: its commands with their hints; no connection is selected yet.
     QTest::keyClick(&window, Qt::Key_4, Qt::AltModifier);
     QCOMPARE(window.Mode(), moResize);
     const QList<QAction*> commands = window.findChild<QMenu*>("menuCommands")->actions();
-    QCOMPARE(commands.size(), 1);
-    QCOMPARE(commands[0]->text(), QString("Network editing comes in a later version"));
-    QVERIFY(!commands[0]->isEnabled());
+    QCOMPARE(commands.size(), 11);
+    QCOMPARE(commands[0]->toolTip(), QString("Relocate node (Ins)"));
+    QCOMPARE(commands[1]->toolTip(), QString("Swap connection (F2)"));
+    QVERIFY(!commands[1]->isEnabled());
+    QVERIFY(commands[3]->isEnabled());
     QVERIFY(window.ModeToolbar(moResize)->isVisible());
     QVERIFY(window.ModeToolbar(moResize)->actions().contains(commands[0]));
   }
