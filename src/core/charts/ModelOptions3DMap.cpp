@@ -1,10 +1,14 @@
 #include "charts/ModelOptions3DMap.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <utility>
 
+#include "flow/FlowlineFile.h"
 #include "flow/TFlowLineTekening.h"
 #include "mapview/TNetwerk.h"
+#include "support/Errors.h"
 #include "model/TModel.h"
 
 namespace aquarond {
@@ -45,28 +49,47 @@ ModelOptions3DMap ModelOptions3DMap::Create(const TModel& model, const TPalette&
         lists.Wells.push_back(well);
       }
     }
-    const double pipe = (model.Width() + model.Height()) / 1000.0;
-    for (const T3dFlowPath& path : paths) {
-      FlowlineItem item;
-      item.Name = path.Name;
-      item.Visible = true;
-      item.Color = path.Color;
-      if (lists.Flowlines.empty()) {
-        item.PipeRadius = pipe;
-        item.MarkerRadius = 1.5 * pipe;
-        item.LineWidth = 1.0;
-      } else {
-        const FlowlineItem& first = lists.Flowlines.front();
-        item.PipeRadius = first.PipeRadius;
-        item.MarkerRadius = first.MarkerRadius;
-        item.LineWidth = first.LineWidth;
-      }
-      lists.Flowlines.push_back(item);
-    }
+    for (const T3dFlowPath& path : paths)
+      lists.Flowlines.push_back(NewFlowlineItem(lists.Flowlines, path.Name, path.Color, model.Width(), model.Height()));
   }
   const int registers = model.TopSystem.XtraCount();
   for (int r = 1; r <= registers; ++r) lists.Extra.push_back({"Extra register " + std::to_string(r), false, MakeColor(0, 0, 255)});
   return lists;
+}
+
+FlowlineItem NewFlowlineItem(const std::vector<FlowlineItem>& list, std::string name, TColor color, double width,
+                             double height) {
+  FlowlineItem item;
+  item.Name = std::move(name);
+  item.Visible = true;
+  item.Color = color;
+  if (list.empty()) {
+    item.PipeRadius = (width + height) / 1000.0;
+    item.MarkerRadius = 1.5 * item.PipeRadius;
+    item.LineWidth = 1.0;
+  } else {
+    item.PipeRadius = list.front().PipeRadius;
+    item.MarkerRadius = list.front().MarkerRadius;
+    item.LineWidth = list.front().LineWidth;
+  }
+  return item;
+}
+
+std::string AddFlowlineFile(Map3dOptionsValue& settings, TNetwerk& view, const std::string& fileName, TColor color,
+                            double width, double height) {
+  const std::string name = std::filesystem::path(fileName).filename().string();
+  auto layer = std::make_unique<TFlowLineTekening>(name, color, false);
+  try {
+    if (ReadFlowlineFile(fileName, layer->Path) != TFlowlineKind::ThreeD) return fileName + " is not a 3D flowline-file";
+  } catch (const TAquarondError& error) {
+    return error.what();
+  }
+  layer->Path.ThreeD = true;
+  const TStroomBaan* path = &layer->Path;
+  view.AddLayer(std::move(layer));
+  settings.FlowPaths.push_back({name, path, color});
+  settings.Items.Flowlines.push_back(NewFlowlineItem(settings.Items.Flowlines, name, color, width, height));
+  return {};
 }
 
 Map3dOptionsValue Map3dOptionsValue::Defaults(const TModel& model, const TPalette& palette,

@@ -106,4 +106,18 @@ struct Map3dOptionsValue {
   void Refresh(const TModel& model, const TPalette& palette, std::vector<T3dFlowPath> paths);
 };
 
+/// A new flowline item named name in color, visible, with the three lengths of the list's first
+/// item, or for a first item a pipe radius of (width + height)/1000 (the network's extent), a
+/// marker radius 1.5 times that and line width 1.
+FlowlineItem NewFlowlineItem(const std::vector<FlowlineItem>& list, std::string name, TColor color, double width,
+                             double height);
+
+/// Reads flowline file fileName into a new map layer of color. A 3-dimensional file: the layer
+/// goes onto view under the file's name without folder, its path to settings' flow paths and a
+/// new visible item of color to its flowline items; the answer is empty. Otherwise nothing is
+/// added and the answer is the message to show: the reader's for a file that cannot be read,
+/// fileName followed by " is not a 3D flowline-file" for a 2-dimensional one.
+std::string AddFlowlineFile(Map3dOptionsValue& settings, TNetwerk& view, const std::string& fileName, TColor color,
+                            double width, double height);
+
 }  // namespace aquarond

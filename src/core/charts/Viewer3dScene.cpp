@@ -61,6 +61,49 @@ void TSceneMesh::AddTriangle(const TVec3& a, const TVec3& b, const TVec3& c, TCo
   }
 }
 
+void AppendPipe(TSceneMesh& mesh, const TScenePipe& pipe, int sides) {
+  for (std::size_t i = 1; i < pipe.Points.size(); ++i) {
+    const TVec3& a = pipe.Points[i - 1];
+    const TVec3& b = pipe.Points[i];
+    const TVec3 axis = Normalised(Minus(b, a));
+    if (Length(axis) == 0.0) continue;
+    // Two directions across the axis.
+    const TVec3 helper = std::abs(axis.Y) < 0.9 ? TVec3{0.0, 1.0, 0.0} : TVec3{1.0, 0.0, 0.0};
+    const TVec3 u = Normalised(Cross(axis, helper));
+    const TVec3 w = Cross(axis, u);
+    auto around = [&](const TVec3& centre, int k) {
+      const double angle = 2.0 * std::numbers::pi * k / sides;
+      const double c = std::cos(angle) * pipe.Radius, s = std::sin(angle) * pipe.Radius;
+      return TVec3{centre.X + u.X * c + w.X * s, centre.Y + u.Y * c + w.Y * s, centre.Z + u.Z * c + w.Z * s};
+    };
+    for (int k = 0; k < sides; ++k) {
+      const TVec3 a0 = around(a, k), a1 = around(a, k + 1), b0 = around(b, k), b1 = around(b, k + 1);
+      mesh.AddTriangle(a0, a1, b1, pipe.Color);
+      mesh.AddTriangle(a0, b1, b0, pipe.Color);
+      mesh.AddTriangle(a0, b1, a1, pipe.Color);
+      mesh.AddTriangle(a0, b0, b1, pipe.Color);
+    }
+  }
+}
+
+TSceneMesh UnitSphere(int bands) {
+  TSceneMesh mesh;
+  const int around = 2 * bands;
+  auto point = [&](int i, int j) {
+    const double theta = std::numbers::pi * i / bands;
+    const double phi = 2.0 * std::numbers::pi * j / around;
+    return TVec3{std::sin(theta) * std::cos(phi), std::cos(theta), -std::sin(theta) * std::sin(phi)};
+  };
+  for (int i = 0; i < bands; ++i) {
+    for (int j = 0; j < around; ++j) {
+      const TVec3 p00 = point(i, j), p01 = point(i, j + 1), p10 = point(i + 1, j), p11 = point(i + 1, j + 1);
+      if (i > 0) mesh.AddTriangle(p00, p10, p01, 0);
+      if (i + 1 < bands) mesh.AddTriangle(p01, p10, p11, 0);
+    }
+  }
+  return mesh;
+}
+
 // --- scale -----------------------------------------------------------------------------------------
 
 TVec3 TViewer3D::ModelToScene(double x, double y, double z) const {

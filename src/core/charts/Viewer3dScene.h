@@ -104,6 +104,12 @@ struct TSceneDescription {
   std::vector<TSceneSphere> Marks;
 };
 
+/// Appends the sides of pipe as triangles (sides faces around every segment, both windings, so
+/// that the pipe shows from inside and outside) in the pipe's colour.
+void AppendPipe(TSceneMesh& mesh, const TScenePipe& pipe, int sides = 8);
+/// A sphere of radius 1 around the origin in bands × 2·bands faces, colour 0.
+TSceneMesh UnitSphere(int bands = 8);
+
 /// The ticks of the window's show entries, and which entries are enabled.
 struct TShowTicks {
   bool Cube = true;

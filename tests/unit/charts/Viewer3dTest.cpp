@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "NetworkBuilders.h"
+#include "TestSupport.h"
 #include "charts/ViewerAgt.h"
 #include "charts/Viewer3dScene.h"
+#include "flow/FlowlineFile.h"
 #include "flow/TStroomBaan.h"
+#include "mapview/TNetwerk.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
 #include "options/TGlobalOptions.h"
@@ -511,6 +514,70 @@ TEST(Viewer3dAgent, OptionsPositionsGoThroughTheModelCoordinates) {
   EXPECT_NEAR(other.Light.Z, viewer.Light.Z, 1e-9);
   EXPECT_NEAR(other.GroupShift.Y, 2.0, 1e-9);
   EXPECT_NEAR(other.GroupShift.Z, 3.0, 1e-9);
+}
+
+TEST(Viewer3dItems, AddedFlowlineFilesBecomeItemsAndLayersOnlyWhenThreeDimensional) {
+  TTempDir dir;
+  {
+    TFlowlineHeader header;
+    header.ThreeD = true;
+    TFlowlineFileWriter file(dir / "deep.#01", header);
+    file.LineEnd();
+    file.Line(AquiferRecord(1));
+    file.Line(Record3D("ma", 0.0, 0.0, 1.0, 0.0));
+    file.Line(Record3D("da", 10.0, 5.0, 0.0, 1.0));
+    file.Line(MarkRecord3D(5.0, 2.0, 0.5, 1.0));
+    file.Finish();
+  }
+  {
+    TFlowlineFileWriter file(dir / "flat.#01", TFlowlineHeader{});
+    file.LineEnd();
+    file.Line(Record2D("ma", 0.0, 0.0));
+    file.Line(Record2D("da", 10.0, 5.0));
+    file.Finish();
+  }
+  TViewerModel fixture(true);
+  TGlobalOptions options;
+  TNetwerk view{fixture.Model, options};
+  Map3dOptionsValue settings = Map3dOptionsValue::Defaults(fixture.Model, Palette(), {});
+  const std::string flat = (dir / "flat.#01").string();
+  EXPECT_EQ(AddFlowlineFile(settings, view, flat, 0x00FF00, 20.0, 10.0), flat + " is not a 3D flowline-file");
+  EXPECT_NE(AddFlowlineFile(settings, view, (dir / "missing.#01").string(), 0x00FF00, 20.0, 10.0), "");
+  EXPECT_TRUE(view.Layers().empty());
+  EXPECT_TRUE(settings.Items.Flowlines.empty());
+
+  EXPECT_EQ(AddFlowlineFile(settings, view, (dir / "deep.#01").string(), 0x00FF00, 20.0, 10.0), "");
+  ASSERT_EQ(view.Layers().size(), 1u);
+  EXPECT_EQ(view.Layers()[0]->Name, "deep.#01");
+  ASSERT_EQ(settings.Items.Flowlines.size(), 1u);
+  EXPECT_EQ(settings.Items.Flowlines[0].Color, 0x00FF00u);
+  EXPECT_TRUE(settings.Items.Flowlines[0].Visible);
+  EXPECT_DOUBLE_EQ(settings.Items.Flowlines[0].PipeRadius, 0.03);
+  ASSERT_EQ(settings.FlowPaths.size(), 1u);
+  EXPECT_EQ(settings.FlowPaths[0].Path->LineCount(), 1);
+  EXPECT_EQ(settings.FlowPaths[0].Path->MarkCount(), 1);
+  // The map's 3-dimensional layers are what a later opening lists.
+  EXPECT_EQ(ThreeDFlowPaths(view).size(), 1u);
+}
+
+TEST(Viewer3dGeometry, PipesAndSpheresFaceOutward) {
+  TSceneMesh pipe;
+  AppendPipe(pipe, {{{0.0, 0.0, 0.0}, {0.0, 2.0, 0.0}, {0.0, 2.0, 0.0}, {1.0, 2.0, 0.0}}, 0.5, 0x0000FF}, 8);
+  // Two segments (the repeated point adds none), eight sides, four triangles per side.
+  ASSERT_EQ(pipe.TriangleCount(), 2 * 8 * 4);
+  for (int t = 0; t < 8 * 4; t += 4) {
+    const TSceneVertex& outer = pipe.Vertices[static_cast<std::size_t>(3 * t)];
+    // Outward: the normal points away from the axis (x = z = 0) of the vertical segment.
+    EXPECT_GT(outer.Normal[0] * outer.Position[0] + outer.Normal[2] * outer.Position[2], 0.0f);
+    EXPECT_NEAR(std::hypot(outer.Position[0], outer.Position[2]), 0.5, 1e-6);
+  }
+  const TSceneMesh sphere = UnitSphere(8);
+  EXPECT_EQ(sphere.TriangleCount(), 2 * 16 * 7);
+  for (const TSceneVertex& v : sphere.Vertices) {
+    EXPECT_NEAR(std::sqrt(v.Position[0] * v.Position[0] + v.Position[1] * v.Position[1] + v.Position[2] * v.Position[2]),
+                1.0, 1e-6);
+    EXPECT_GT(v.Normal[0] * v.Position[0] + v.Normal[1] * v.Position[1] + v.Normal[2] * v.Position[2], 0.0f);
+  }
 }
 
 }  // namespace
