@@ -63,6 +63,7 @@ Tfrm3dViewer::Tfrm3dViewer(TCommandContext& context, Map3dOptionsValue& settings
   show_[1]->setToolTip("Show axes");
   auto* options = new QAction("Options...", this);
   options->setObjectName("actionViewerOptions");
+  options->setIconText("Options...");
   connect(options, &QAction::triggered, this, &Tfrm3dViewer::ShowOptions);
   auto* reset = new QAction("Reset Camera", this);
   reset->setObjectName("actionResetCamera");
