@@ -86,18 +86,16 @@ Tfrm3dMapOptions::Tfrm3dMapOptions(Map3dOptionsValue& settings, const TViewPosit
   auto* ok = new QPushButton("&OK", this);
   ok->setObjectName("buttonOK");
   ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
   auto* help = new QPushButton("Help", this);
   connect(apply, &QPushButton::clicked, this, &Tfrm3dMapOptions::Apply);
   connect(ok, &QPushButton::clicked, this, [this] {
     Apply();
     accept();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [this] { prompt_.Show(TMessageKind::Information, OptionsHelp); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (QPushButton* button : {apply, ok, cancel, help}) buttons->addWidget(button);
+  for (QPushButton* button : {apply, ok, help}) buttons->addWidget(button);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addLayout(buttons);

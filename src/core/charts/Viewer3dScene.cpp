@@ -413,7 +413,6 @@ void TViewer3D::ApplyOpening(const TModel& model, const std::vector<std::array<i
   Light = settings.LightPosition;
   GroupShift = {};
   Show.Axes = settings.ShowAxes;
-  Q = CameraDistance() / FocalLength;
   TakeCommon(settings);
   Build(model, triangles, settings);
 }

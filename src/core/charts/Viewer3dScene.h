@@ -200,7 +200,7 @@ public:
   TShowTicks Show;
   TVec3 Camera{-15.0, 25.0, 50.0};  ///< camera position; it looks at the origin
   double FocalLength = 50.0;
-  double Q = 0.0;  ///< distance / focal length, taken by distance drags and Reset Camera
+  double Q = 0.0;  ///< distance / focal length, taken by distance drags and Reset Camera (0 on opening)
   TVec3 Light{-300.0, 500.0, 1000.0};
   bool LightFollows = true;
   TColor Background = MakeColor(255, 255, 255);

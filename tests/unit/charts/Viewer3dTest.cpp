@@ -391,11 +391,17 @@ TEST(Viewer3dCamera, PerspectiveLimitsInTheirOrder) {
     EXPECT_NEAR(viewer.FocalLength, c.Expected, 1e-9);
     EXPECT_NEAR(Distance(viewer.Camera), c.Expected * c.Q, 1e-9);
   }
-  TViewer3D still;
-  still.Q = 0.0;
-  still.Perspective(30);
-  EXPECT_DOUBLE_EQ(still.FocalLength, 50.0);
-  EXPECT_EQ(still.Camera, (TVec3{-15.0, 25.0, 50.0}));
+  // After opening there is no ratio yet: the perspective waits for a distance drag.
+  TViewerModel fixture(false);
+  TViewer3D opened;
+  opened.ApplyOpening(fixture.Model, fixture.Triangles(), Map3dOptionsValue::Defaults(fixture.Model, Palette(), {}));
+  opened.Perspective(30);
+  EXPECT_DOUBLE_EQ(opened.FocalLength, 50.0);
+  EXPECT_EQ(opened.Camera, (TVec3{-15.0, 25.0, 50.0}));
+  opened.Distance(0);
+  opened.Perspective(30);
+  EXPECT_DOUBLE_EQ(opened.FocalLength, 35.0);
+  EXPECT_NEAR(Distance(opened.Camera), 35.0 * Distance(TVec3{-15.0, 25.0, 50.0}) / 50.0, 1e-9);
 }
 
 TEST(Viewer3dCamera, OrbitWheelAndTheLightFollowing) {
