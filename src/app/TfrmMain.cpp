@@ -434,7 +434,9 @@ void TfrmMain::BuildMenus() {
   QMenu* tools = menuBar()->addMenu("&Tools");
   tools->setObjectName("menuTools");
   tools->addAction("&Time curves...", this, &TfrmMain::ShowTimeCurves)->setObjectName("actionTimeCurves");
-  viewer3d_ = tools->addAction("3D &Viewer", this, [this] { ShowViewer(*this); });
+  viewer3d_ = tools->addAction("3D &Viewer", this, [this] {
+    if (!tracing_->Running()) ShowViewer(*this);  // a trace still adds to the flowline layers
+  });
   viewer3d_->setObjectName("actionViewer3D");
 
   // Import.
