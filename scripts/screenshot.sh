@@ -3,8 +3,9 @@
 # window with the polder example after "&Go calculate" and a water balance of marked nodes),
 # docs/calc-options.png (the two pages of the "Calculation options" window), docs/flow-window.png
 # (below), docs/time-curves.png (the time curves of the pumping test), docs/grid-generator.png
-# (the grid generator's example) and docs/mesh-generator.png (the mesh generator's example).
-# Works on copies of the examples, so the bundled files stay as they are.
+# (the grid generator's example), docs/mesh-generator.png (the mesh generator's example) and the
+# pictures named below where they are made. Works on copies of the examples, so the bundled files
+# stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
@@ -31,6 +32,9 @@ cp "$root"/examples/pumpingtest/pumpingtest.{feb,fem,sto} "$curves/"
 (cd "$curves" && "$build/src/cli/aquarond-batch" pumpingtest.feb > /dev/null)
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_curve_screenshot" "$curves/observation.hds" \
   "$root/docs/time-curves.png"
+
+# docs/viewer.png: the three-dimensional viewer on the polder example after a calculation.
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_viewer_screenshot" "$work/polder.fpr" "$root/docs/viewer.png"
 
 # docs/grid-generator.png: the grid generator's example input generated to the end.
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_grid_screenshot" "$root/docs/grid-generator.png"

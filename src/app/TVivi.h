@@ -1,6 +1,7 @@
 #pragma once
 /// The application object: what every window of the program shares besides the model.
 
+#include "charts/ViewerAgt.h"
 #include "flow/TEDrawFlowlines.h"
 #include "mapview/TModeController.h"
 #include "mapview/TParTekening.h"
@@ -16,6 +17,7 @@ public:
   TMainStatus MainStatus;          ///< current node, current quantity, working mode
   TETekenContouren Contouren;      ///< makes contour layers
   TEDrawFlowlines Flowlines;       ///< traces flowlines; its settings last as long as the program
+  ViewerAgt Viewer;                ///< keeps the three-dimensional viewer's settings until a model is loaded or cleared
 };
 
 }  // namespace aquarond

@@ -33,6 +33,7 @@
 #include "TNetworkEditController.h"
 #include "TQtCanvas.h"
 #include "TTraceRunner.h"
+#include "Tfrm3dViewer.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
@@ -224,9 +225,15 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
 
   connect(&document_, &TDocument::networkChanged, this, [this] {
     ++modelReplacements_;
+    vivi_.Viewer.Forget();
     ModelLoadedOrCleared();
   });
   connect(&document_, &TDocument::dataChanged, this, &TfrmMain::DataChanged);
+  // A model whose nodes all lie at one point has no scale in the viewer.
+  const auto enableViewer = [this] { viewer3d_->setEnabled(CanShowViewer(document_.Model())); };
+  connect(&document_, &TDocument::networkChanged, this, enableViewer);
+  connect(&document_, &TDocument::dataChanged, this, enableViewer);
+  enableViewer();
   connect(panel_, &TDataPanel::quantityChanged, this, &TfrmMain::ShowQuantityOnMap);
   connect(&document_, &TDocument::undoChanged, this, [this](bool available) {
     if (QAction* undo = Command("actionUndo")) undo->setEnabled(available);
@@ -430,6 +437,10 @@ void TfrmMain::BuildMenus() {
   QMenu* tools = menuBar()->addMenu("&Tools");
   tools->setObjectName("menuTools");
   tools->addAction("&Time curves...", this, &TfrmMain::ShowTimeCurves)->setObjectName("actionTimeCurves");
+  viewer3d_ = tools->addAction("3D &Viewer", this, [this] {
+    if (!tracing_->Running()) ShowViewer(*this);  // a trace still adds to the flowline layers
+  });
+  viewer3d_->setObjectName("actionViewer3D");
 
   // Import.
   QMenu* importMenu = menuBar()->addMenu("&Import");

@@ -208,6 +208,7 @@ private:
   void DataChanged();
 
   TVivi vivi_;
+  QAction* viewer3d_ = nullptr;  ///< "3D &Viewer"
   TDocument& document_;
   std::unique_ptr<TWindowPrompt> prompt_;
   std::unique_ptr<TGridController> gridController_;
