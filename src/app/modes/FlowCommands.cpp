@@ -159,6 +159,16 @@ int AddFlowlineFiles(TCommandContext& context, const QStringList& files) {
   return added;
 }
 
+void AddContinuedFlowlines(TCommandContext& context, const std::string& name, TStroomBaan& path) {
+  TNetwerk& view = context.Map().Netwerk();
+  auto layer = std::make_unique<TFlowLineTekening>(name, view.DrawingColor, true);
+  layer->Path = std::move(path);
+  layer->Path.Color = layer->Color;
+  layer->Path.ThreeD = true;
+  view.AddLayer(std::move(layer));
+  context.Map().RedrawLayers();
+}
+
 void ImportFlowlines(TCommandContext& context) {
   const QString model = QString::fromStdString(context.Document().Registry().ModelFile().FileName);
   const QFileInfo info(model);

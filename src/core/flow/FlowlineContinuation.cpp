@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "calc/TLogSink.h"
+#include "calc/TRunControl.h"
+#include "calc/run/TCalcHost.h"
 #include "flow/FlowlineFile.h"
 #include "flow/TEDrawFlowlines.h"
 #include "flow/TLine3D.h"
@@ -52,7 +54,25 @@ bool ElementAt(const TModel& model, double x, double y, TFlowElement& element) {
   return WalkToElement(element, x, y, 4 * model.NodeCount() + 16);
 }
 
+/// Draws nothing and sees everything; asks to stop when the run control does.
+class TRunFlowlineHost : public TSilentFlowlineHost {
+public:
+  explicit TRunFlowlineHost(const TRunControl* control) : control_(control) {}
+  bool StopRequested() override {
+    return control_ != nullptr && (control_->StopProcess.load() || control_->Terminated());
+  }
+
+private:
+  const TRunControl* control_;
+};
+
 }  // namespace
+
+TContinuation ContinueFlowlines(const TPathRequest& request, TStroomBaan* path) {
+  TRunFlowlineHost host(request.Control);
+  return ContinueFlowlines(*request.Model, request.StartFile, request.ResultFile, request.Years, host, request.Log,
+                           path);
+}
 
 TContinuation ContinueFlowlines(TModel& model, const std::filesystem::path& input, const std::filesystem::path& output,
                                 double years, TFlowlineHost& host, TLogSink* log, TStroomBaan* path) {

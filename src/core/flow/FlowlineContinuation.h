@@ -11,6 +11,7 @@ class TFlowlineHost;
 class TLogSink;
 class TModel;
 class TStroomBaan;
+struct TPathRequest;
 
 /// What a continuation did.
 struct TContinuation {
@@ -39,5 +40,10 @@ struct TContinuation {
 /// over it at the end. A stop request of host ends the continuation without writing.
 TContinuation ContinueFlowlines(TModel& model, const std::filesystem::path& input, const std::filesystem::path& output,
                                 double years, TFlowlineHost& host, TLogSink* log, TStroomBaan* path);
+
+/// The continuation asked by the batch command PATH: request's files, years, model (required)
+/// and log; the stop request of its run control ends it. path, when given, receives the lines
+/// for a layer of the map.
+TContinuation ContinueFlowlines(const TPathRequest& request, TStroomBaan* path);
 
 }  // namespace aquarond
