@@ -24,11 +24,13 @@
 #include "TfrmLegend.h"
 #include "TfrmMain.h"
 #include "files/TEFileInOut.h"
+#include "flow/FlowlineContinuation.h"
 #include "flow/FlowlineFile.h"
 #include "flow/TFlowLineTekening.h"
 #include "mapview/TParTekening.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
+#include "options/TCalcOptions.h"
 
 using namespace aquarond;
 
@@ -143,7 +145,7 @@ private slots:
       QCOMPARE(levels->text(), QString("3"));
       levels->setText("0.5");
       dialog.findChild<QRadioButton*>("radioBackward")->setChecked(true);
-      dialog.findChild<QLineEdit*>("editMaxTime")->setText("20");
+      dialog.findChild<QLineEdit*>("editMaxTime")->setText("2");
     });
     window.Command("actionDrawFlowlines")->trigger();
     QVERIFY(QTest::qWaitFor([&] { return !window.Tracing().Running(); }, 20000));
@@ -169,6 +171,36 @@ private slots:
     QCOMPARE(lines.size(), 3 + 1 + 8 + 1);  // header, summary, 8 results, nothing after the last line end
     QVERIFY(lines[3].startsWith("      2000       8 "));
     model.Node(well)->Layers[1].Q = 0.0;
+  }
+
+  void pathInABatchRunContinuesTheFileAndShowsItsLayer() {
+    // The lines just traced (2 years backward) go on by a year, as the batch program would
+    // continue them, and appear on the map.
+    TfrmMain& window = *window_;
+    TModel& model = document_->Model();
+    window.Map().Netwerk().ClearLayers();
+    const std::string start = dir_.filePath("polder.#01").toStdString();
+    TSilentFlowlineHost silent;
+    const TContinuation expected =
+        ContinueFlowlines(model, start, dir_.filePath("expected.#01").toStdString(), 1.0, silent, nullptr, nullptr);
+    QCOMPARE(QString::fromStdString(expected.Error), QString());
+    QVERIFY(expected.Continued > 0);
+    TCalcOptions& calc = document_->Options().CalcOptions;
+    calc.Steady = false;
+    calc.BatchText = "TIME DAYS=365.24\nPATH window.#01=polder.#01";
+    window.Command("actionGoCalculate")->trigger();  // closes by itself when the run ends
+    calc.Steady = true;
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(test::ReadBytes(dir_.filePath("window.#01").toStdString()),
+             test::ReadBytes(dir_.filePath("expected.#01").toStdString()));
+    const auto layers = LayersOf<TFlowLineTekening>(window);
+    QCOMPARE(int(layers.size()), 1);
+    QCOMPARE(QString::fromStdString(layers[0]->Name), QString("window.#01"));
+    QVERIFY(layers[0]->Path.ThreeD);
+    TStroomBaan read;
+    QCOMPARE(ReadFlowlineFile(dir_.filePath("window.#01").toStdString(), read), TFlowlineKind::ThreeD);
+    QCOMPARE(layers[0]->Path.LineCount(), read.LineCount());
+    QCOMPARE(layers[0]->Path.MarkCount(), read.MarkCount());
   }
 
   void flowlinesFromAWellWriteTheirFile() {
