@@ -2,7 +2,7 @@
 # Makes, drawn on a virtual X server (Xvfb) at 1280 x 720 pixels: docs/main-window.png (the main
 # window with the polder example after "&Go calculate" and a water balance of marked nodes),
 # docs/calc-options.png (the two pages of the "Calculation options" window), docs/flow-window.png
-# (below), docs/time-curves.png (the time curves of the pumping test) and docs/grid-generator.png
+# and docs/flowlines-3d.png (below), docs/time-curves.png (the time curves of the pumping test) and docs/grid-generator.png
 # (the grid generator's example). Works on copies of the
 # examples, so the bundled files stay as they are.
 set -euo pipefail
@@ -22,6 +22,11 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/p
 # their legend and the flowlines traced back from the well with yearly marks (drawing mode).
 rm -f "$work"/polder.#*
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/flow-window.png" flow
+# docs/flowlines-3d.png: the same with the lines started at three depths of the aquifer; with the
+# layer thicknesses of the example they go through the layer stack, coloured by aquifer.
+rm -f "$work"/polder.#*
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/flowlines-3d.png" \
+  layers
 
 # docs/time-curves.png: the time-curve window on the observation file of the pumping test, run
 # by the batch runner in a copy of the example.
