@@ -90,6 +90,20 @@ TEST(Tracer3DTest, HowLinesEnd) {
          EXPECT_NEAR(line.EndDepth, -(3.0 - depth) / 3.0, 1e-12);
          EXPECT_NEAR(line.TimeDays, DaysPerYear, 1e-9);
        }},
+      {"levels in (-1, 0) start in the aquitard above and finish its crossing first",
+       [](TModel& model, TFlowlineSettings& settings) {
+         Layered(model, 0.01);
+         SetPrecipitation(model, 0.001);
+         settings.Levels = -0.5;  // halfway up the 3 m of clay: z = -1.5 m
+         settings.MaxTime = 100.0 / DaysPerYear;
+       },
+       1, TFlowStop::MaxTravelTime,
+       [](const TModel&, const TTracedLine& line) {
+         const double z = -1.5 - 100.0 * 0.001 / 0.3;  // down at P / n
+         EXPECT_NEAR(line.EndZ, z, 1e-9);
+         EXPECT_NEAR(line.EndDepth, -(z + 3.0) / 3.0, 1e-12);
+         EXPECT_NEAR(line.EndX, line.StartX, 1e-12);
+       }},
       {"from the surface against the recharge: outside the model at once",
        [](TModel& model, TFlowlineSettings& settings) {
          Layered(model, 0.01);
