@@ -23,6 +23,11 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/p
 # their legend and the flowlines traced back from the well with yearly marks (drawing mode).
 rm -f "$work"/polder.#*
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/flow-window.png" flow
+# docs/flowlines-3d.png: the same with the lines started at three depths of the aquifer; with the
+# layer thicknesses of the example they go through the layer stack, coloured by aquifer.
+rm -f "$work"/polder.#*
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_screenshot" "$work/polder.fpr" "$root/docs/flowlines-3d.png" \
+  layers
 
 # docs/time-curves.png: the time-curve window on the observation file of the pumping test, run
 # by the batch runner in a copy of the example.

@@ -1120,7 +1120,7 @@ void TfrmMain::RunCalculation(bool autoClose, QWidget* parent) {
           map_->Redraw();
         }
       },
-      prompt_.get());
+      prompt_.get(), [this](const std::string& name, TStroomBaan& path) { AddContinuedFlowlines(*this, name, path); });
   map_->SetCalculationRunning(false);
   if (!result.Started) {
     map_->SetBlinking(document_.Model().NodeCount() > 0 && Mode() != moDraw);

@@ -8,6 +8,7 @@
 #include "TProcess.h"
 #include "calc/TRunControl.h"
 #include "calc/run/BatchLine.h"
+#include "flow/FlowlineContinuation.h"
 #include "support/NumberText.h"
 
 namespace aquarond {
@@ -130,6 +131,12 @@ void TBatchHost::PrintSteadySummary(const std::string& headUnit) const {
             << "Residual     : " << FormatGeneral(last_.MeanResidual, 4) << ' ' << headUnit << "3/d\n";
   if (!runningTime_.empty()) std::cout << runningTime_ << '\n';
   std::cout << std::flush;
+}
+
+std::optional<std::string> TBatchHost::ContinueFlowlines(const TPathRequest& request) {
+  const TContinuation done = aquarond::ContinueFlowlines(request, nullptr);
+  if (!done.Error.empty()) return done.Error;
+  return std::nullopt;
 }
 
 }  // namespace aquarond

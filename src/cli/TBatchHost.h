@@ -53,6 +53,8 @@ public:
   void ShowError(const std::string& message) override;
   TProgramResult RunProgram(const TProgramRequest& request, const TRunControl& control,
                             const std::function<void(const std::string&)>& output) override;
+  /// Continues the flowlines at once, without a map.
+  std::optional<std::string> ContinueFlowlines(const TPathRequest& request) override;
 
 private:
   void Notice(const std::string& text);

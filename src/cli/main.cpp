@@ -102,8 +102,11 @@ const char* const HelpText =
     "                        or model file (.fem); run --steady MODEL --save first when they are\n"
     "                        not computed. Prints a header line and one tab-separated line per\n"
     "                        flowline: line number, start node, end x, end y, travel time in\n"
-    "                        years and why the line stopped. Its options:\n"
-    "    --aquifer N         the aquifer whose heads drive the lines (required)\n"
+    "                        years and why the line stopped. With thickness data the lines go\n"
+    "                        through the layer stack, and end z and end aquifer follow end y.\n"
+    "                        Its options:\n"
+    "    --aquifer N         the aquifer whose heads drive the lines (required); 0 with\n"
+    "                        thickness data: from the surface\n"
     "    --nodes 1,5,9       the start nodes; the first is the current node\n"
     "    --label TEXT        or: every node whose text in label set 1 is TEXT, in number order\n"
     "    --backward          trace upstream (default: downstream)\n"
@@ -113,6 +116,8 @@ const char* const HelpText =
     "    --marks Y           years between time marks, 0 for none, negative for logarithmic\n"
     "                        marks from |Y| (default -10)\n"
     "    --lines-per-well K  lines around a node with a discharge, 1 .. 1000 (default 8)\n"
+    "    --levels L          with thickness data: the start depth in the aquifer, 0 (top) to\n"
+    "                        1 (bottom), or above 1 a number of levels (default 0.5)\n"
     "    --out FILE          write the flowline file FILE\n"
     "  --help                show this text\n"
     "  --version             show the program's version\n"
@@ -172,15 +177,16 @@ std::pair<std::string, double> ParseSetting(const std::string& text) {
 }
 
 /// The options that take values, as CLI11 names them in its messages.
-constexpr std::array<const char*, 17> ValueOptions{
+constexpr std::array<const char*, 18> ValueOptions{
     "--summary",   "--aquifers",  "--resave",  "--steady",         "--save",  "--set",
     "--generate",  "--trace",     "--aquifer", "--nodes",          "--label", "--porosity",
-    "--thickness", "--max-years", "--marks",   "--lines-per-well", "--out"};
+    "--thickness", "--max-years", "--marks",   "--lines-per-well", "--out",   "--levels"};
 
 /// The options of --trace that take a value.
-constexpr std::array<const char*, 9> TraceValueOptions{"--aquifer",  "--nodes",          "--label",
-                                                       "--porosity", "--thickness",      "--max-years",
-                                                       "--marks",    "--lines-per-well", "--out"};
+constexpr std::array<const char*, 10> TraceValueOptions{"--aquifer",  "--nodes",          "--label",
+                                                        "--porosity", "--thickness",      "--max-years",
+                                                        "--marks",    "--lines-per-well", "--out",
+                                                        "--levels"};
 
 /// Reads the arguments with CLI11 into line; throws TDataError with this program's message for
 /// an option without its value, an unknown option or a second batch file. Values are checked
@@ -272,6 +278,7 @@ void ReadTraceSettings(const TCommandLine& line, TFlowlineSettings& settings) {
   settings.TimeStep = TraceNumber(line, "--marks", settings.TimeStep, false);
   settings.Logarithmic = settings.TimeStep < 0.0;
   settings.LinesPerWell = TraceInteger(line, "--lines-per-well", settings.LinesPerWell, 1, 1000);
+  settings.Levels = TraceNumber(line, "--levels", settings.Levels, false);
 }
 
 /// Parses the arguments; throws TDataError with the message for a wrong command line.
@@ -649,6 +656,8 @@ int RunTrace(const TCommandLine& line) {
 
   TEDrawFlowlines tracer;
   ReadTraceSettings(line, tracer.Settings);
+  const bool threeD = model.HasThickness();  // through the layer stack, as in the window
+  tracer.Settings.ThreeD = threeD;
 
   const auto out = line.TraceOptions.find("--out");
   std::unique_ptr<TFlowlineFileWriter> file;
@@ -659,13 +668,14 @@ int RunTrace(const TCommandLine& line) {
   tracer.Run();
   if (file) file->Finish();
 
-  std::cout << "line\tnode\tx\ty\tyears\tstop\n";
+  std::cout << (threeD ? "line\tnode\tx\ty\tz\taquifer\tyears\tstop\n" : "line\tnode\tx\ty\tyears\tstop\n");
   for (const TTracedLine& traced : tracer.Lines()) {
-    std::string stop = FlowStopText(traced.Stop);
+    std::string stop = threeD ? FlowStopText3D(traced.Stop, traced.EndNode) : FlowStopText(traced.Stop);
     while (!stop.empty() && stop.back() == ' ') stop.pop_back();
     std::cout << traced.Number << "\t" << traced.StartNode << "\t" << FormatFixed(traced.EndX, 3) << "\t"
-              << FormatFixed(traced.EndY, 3) << "\t" << FormatFixed(traced.TimeDays / DaysPerYear, 4) << "\t" << stop
-              << "\n";
+              << FormatFixed(traced.EndY, 3) << "\t";
+    if (threeD) std::cout << FormatFixed(traced.EndZ, 3) << "\t" << traced.EndAquifer << "\t";
+    std::cout << FormatFixed(traced.TimeDays / DaysPerYear, 4) << "\t" << stop << "\n";
   }
   if (file) std::cout << "Written: " << out->second << "\n";
   return ExitOk;

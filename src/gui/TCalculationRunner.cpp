@@ -7,6 +7,8 @@
 
 #include "TProcess.h"
 #include "calc/run/TECalculate.h"
+#include "flow/FlowlineContinuation.h"
+#include "flow/TStroomBaan.h"
 
 namespace aquarond {
 
@@ -89,6 +91,16 @@ void TCalculationRunner::RunOnUiThread(const std::function<void()>& call) {
   }
   QMetaObject::invokeMethod(
       this, [&call] { call(); }, Qt::BlockingQueuedConnection);
+}
+
+std::optional<std::string> TCalculationRunner::ContinueFlowlines(const TPathRequest& request) {
+  TStroomBaan path;
+  const bool layer = static_cast<bool>(FlowlinesContinued);
+  const TContinuation done = aquarond::ContinueFlowlines(request, layer ? &path : nullptr);
+  if (!done.Error.empty()) return done.Error;
+  if (layer && !done.Stopped)
+    RunOnUiThread([&] { FlowlinesContinued(request.ResultFile.filename().string(), path); });
+  return std::nullopt;
 }
 
 void TCalculationRunner::Refresh(TViewRefresh what) {

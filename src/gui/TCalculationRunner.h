@@ -17,6 +17,7 @@
 namespace aquarond {
 
 class TECalculate;
+class TStroomBaan;
 
 /// What the worker has gathered for the window since the window last looked: new log lines,
 /// the latest iteration, the time text. Taken as a whole by the window's update timer, so that a
@@ -62,6 +63,9 @@ public:
   std::function<void(const QString&)> ErrorMessage;
   /// Refreshes views on the user-interface thread; may be empty.
   std::function<void(TViewRefresh)> RefreshViews;
+  /// Takes the lines of a continued flowline file (named without its folder) as a layer of the
+  /// map, on the user-interface thread; empty without a map.
+  std::function<void(const std::string&, TStroomBaan&)> FlowlinesContinued;
 
   // --- TCalcHost -------------------------------------------------------------------------------
   /// Queues one log line for the window.
@@ -87,6 +91,8 @@ public:
   /// Starts the program directly; its output lines go to the log.
   TProgramResult RunProgram(const TProgramRequest& request, const TRunControl& control,
                             const std::function<void(const std::string&)>& output) override;
+  /// Continues the flowlines on the worker thread; then hands the lines to FlowlinesContinued.
+  std::optional<std::string> ContinueFlowlines(const TPathRequest& request) override;
   /// Keeps the latest iteration.
   void IterationDone(const TIterationProgress& progress) override;
   /// Keeps the time text of the step that begins.

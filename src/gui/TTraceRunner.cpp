@@ -21,7 +21,9 @@ void TTraceRunner::Start(TEDrawFlowlines& tracer, std::function<void()> done) {
   tracer_ = &tracer;
   done_ = std::move(done);
   stopRequested_ = false;
+  hold_ = 0;
   QCoreApplication::instance()->installEventFilter(this);
+  timer_.setInterval(0);
   timer_.start();
 }
 
@@ -30,15 +32,17 @@ void TTraceRunner::Slice() {
   QElapsedTimer clock;
   clock.start();
   bool more = tracer_->Continue(StepsPerLook);
-  while (more && clock.elapsed() < SliceMilliseconds) more = tracer_->Continue(StepsPerLook);
+  while (more && hold_ == 0 && clock.elapsed() < SliceMilliseconds) more = tracer_->Continue(StepsPerLook);
   if (repaint_) repaint_();
-  if (!more) End();
+  if (!more) return End();
+  timer_.setInterval(hold_);
+  hold_ = 0;
 }
 
 void TTraceRunner::Finish() {
   if (!tracer_) return;
-  while (tracer_->Continue(100000)) {
-  }
+  while (tracer_->Continue(100000)) hold_ = 0;
+  hold_ = 0;
   if (repaint_) repaint_();
   End();
 }

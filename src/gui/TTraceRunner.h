@@ -36,6 +36,9 @@ public:
   bool StopRequested() const { return stopRequested_; }
   /// Traces to the end at once (tests, and a window that closes).
   void Finish();
+  /// Waits milliseconds before the next slice (a stop text stays readable in the status line);
+  /// the tracer ends its piece when its host asks for this. Esc still acts meanwhile.
+  void Hold(int milliseconds) { hold_ = milliseconds; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +51,7 @@ private:
   std::function<void()> done_;
   TEDrawFlowlines* tracer_ = nullptr;
   bool stopRequested_ = false;
+  int hold_ = 0;  ///< ms to wait before the next slice
   QTimer timer_;
 };
 

@@ -250,11 +250,17 @@ bool TfrmCalculation::Start() {
 
 void TfrmCalculation::SetRefresh(const std::function<void(TViewRefresh)>& refresh) { runner_->RefreshViews = refresh; }
 
+void TfrmCalculation::SetFlowlineLayers(const std::function<void(const std::string&, TStroomBaan&)>& flowlines) {
+  runner_->FlowlinesContinued = flowlines;
+}
+
 TCalculationResult TfrmCalculation::Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options,
                                               bool autoClose, QWidget* parent,
-                                              const std::function<void(TViewRefresh)>& refresh, TPrompt* prompt) {
+                                              const std::function<void(TViewRefresh)>& refresh, TPrompt* prompt,
+                                              const std::function<void(const std::string&, TStroomBaan&)>& flowlines) {
   TfrmCalculation window(model, registry, options, autoClose, parent);
   window.SetRefresh(refresh);
+  window.SetFlowlineLayers(flowlines);
   window.SetPrompt(prompt);
   if (!window.Start()) return window.Result();
   window.exec();
@@ -262,8 +268,10 @@ TCalculationResult TfrmCalculation::Calculate(TModel& model, TBestanden& registr
 }
 
 TCalculationResult TfrmCalculation::Calculate(TDocument& document, bool autoClose, QWidget* parent,
-                                              const std::function<void(TViewRefresh)>& refresh, TPrompt* prompt) {
-  return Calculate(document.Model(), document.Registry(), document.Options(), autoClose, parent, refresh, prompt);
+                                              const std::function<void(TViewRefresh)>& refresh, TPrompt* prompt,
+                                              const std::function<void(const std::string&, TStroomBaan&)>& flowlines) {
+  return Calculate(document.Model(), document.Registry(), document.Options(), autoClose, parent, refresh, prompt,
+                   flowlines);
 }
 
 void TfrmCalculation::SetButtons(bool run, bool pause, bool stop) {

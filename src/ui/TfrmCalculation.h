@@ -27,6 +27,7 @@ class TPrompt;
 class TECalculate;
 class TGlobalOptions;
 class TModel;
+class TStroomBaan;
 
 /// What the main window needs to know after a calculation.
 struct TCalculationResult {
@@ -102,17 +103,23 @@ public:
   /// window until it closes and answers the result. A steady run (the options say which) closes
   /// the window when the solve ends if autoClose is set. refresh, when given, refreshes the
   /// views the run asks for while it runs (on the user-interface thread).
+  /// flowlines, when given, takes the lines of a flowline file continued by PATH as a map layer.
   static TCalculationResult Calculate(TModel& model, TBestanden& registry, TGlobalOptions& options, bool autoClose,
                                       QWidget* parent, const std::function<void(TViewRefresh)>& refresh = {},
-                                      TPrompt* prompt = nullptr);
+                                      TPrompt* prompt = nullptr,
+                                      const std::function<void(const std::string&, TStroomBaan&)>& flowlines = {});
   /// Calculate on the document's model, registry and options; errors go to prompt (null: Qt
   /// message boxes).
   static TCalculationResult Calculate(TDocument& document, bool autoClose, QWidget* parent,
-                                      const std::function<void(TViewRefresh)>& refresh = {}, TPrompt* prompt = nullptr);
+                                      const std::function<void(TViewRefresh)>& refresh = {}, TPrompt* prompt = nullptr,
+                                      const std::function<void(const std::string&, TStroomBaan&)>& flowlines = {});
   /// Where the window shows its errors and asks for the log file (not owned; null: Qt dialogs).
   void SetPrompt(TPrompt* prompt) { prompt_ = prompt; }
   /// Sets what refreshes the views the run asks for while it runs; before Start.
   void SetRefresh(const std::function<void(TViewRefresh)>& refresh);
+  /// Sets what takes the lines of a continued flowline file (its name, its lines) as a map
+  /// layer, on the user-interface thread; before Start.
+  void SetFlowlineLayers(const std::function<void(const std::string&, TStroomBaan&)>& flowlines);
 
   /// "&Run": continue a paused run, or start the next run.
   void RunClicked();

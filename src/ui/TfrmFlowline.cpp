@@ -21,6 +21,7 @@
 #include "TQtPrompt.h"
 #include "files/TPrompt.h"
 #include "support/NumberText.h"
+#include "support/Rounding.h"
 
 namespace aquarond {
 
@@ -113,6 +114,7 @@ TfrmFlowline::TfrmFlowline(QWidget* parent) : QDialog(parent) {
   fields->addWidget(stopMarked_, row++, 1);
   thickness_ = Edit(this, "editThickness");
   thicknessLabel_ = add(QStringLiteral("T&hickness (m)"), thickness_);
+  thickness_->installEventFilter(this);
   layout->addLayout(fields);
 
   auto* buttons = new QHBoxLayout;
@@ -254,6 +256,15 @@ void TfrmFlowline::accept() {
     return;
   }
   QDialog::accept();
+}
+
+bool TfrmFlowline::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == thickness_ && threeD_ && event->type() == QEvent::KeyRelease) {
+    const std::optional<double> value = Read(thickness_);
+    if (value && (*value < 0.0 || *value > 1.0))
+      thickness_->setText(QString::number(static_cast<long long>(RoundHalfEven(*value))));
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TfrmFlowline::showEvent(QShowEvent* event) {

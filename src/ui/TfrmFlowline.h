@@ -23,7 +23,8 @@ class TPrompt;
 /// the values: an existing file not chosen through "&Browse..." is only replaced after "Flowline
 /// file already exists\nReplace existing file?" is answered Yes; a thickness (2-dimensional) or
 /// porosity that is not above 0 gives "No valid thickness" or "No valid porosity"; each keeps the
-/// dialog open. It opens where it was last closed during the program run, with the pointer on OK,
+/// dialog open. In 3-dimensional tracing "&Levels" takes the place of the thickness: a relative
+/// start depth (0 top .. 1 bottom) or a number of levels. It opens where it was last closed during the program run, with the pointer on OK,
 /// and gives the pointer back where it was. Help topic HelpTopic.
 class TfrmFlowline : public QDialog {
   Q_OBJECT
@@ -51,6 +52,9 @@ public:
   void accept() override;
 
 protected:
+  /// In 3-dimensional tracing, a key released in "&Levels" rounds a value outside 0 .. 1 to a
+  /// whole number of levels.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

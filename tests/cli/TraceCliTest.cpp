@@ -53,7 +53,8 @@ protected:
 }  // namespace
 
 TEST_F(TraceFolder, TracesFromTheNodesGivenPrintsOneLineEachAndWritesTheFile) {
-  const TCliRun run = Run({"--trace", "polder.fpr", "--aquifer", "1", "--nodes", "50,116,60", "--marks", "1",
+  // The model file alone has no layer thicknesses: lines in one aquifer of the given thickness.
+  const TCliRun run = Run({"--trace", "polder.fem", "--aquifer", "1", "--nodes", "50,116,60", "--marks", "1",
                            "--max-years", "30", "--out", "polder.#01"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   const auto rows = Rows(run.Output);
@@ -88,6 +89,46 @@ TEST_F(TraceFolder, TracesFromTheNodesGivenPrintsOneLineEachAndWritesTheFile) {
   const TCliRun labelled = Run({"--trace", "polder.fem", "--aquifer", "1", "--label", "well B", "--backward"});
   ASSERT_EQ(labelled.Status, 0) << labelled.Errors;
   EXPECT_EQ(Rows(labelled.Output).size(), 2u) << labelled.Output;
+}
+
+TEST_F(TraceFolder, WithLayerThicknessesTheLinesGoThroughTheLayerStackAndPathContinuesThem) {
+  // The project loads the thicknesses (TOP 0, MC1 5, MT1 30): every line ends with z and aquifer.
+  const TCliRun run = Run({"--trace", "polder.fpr", "--aquifer", "1", "--nodes", "50,116", "--marks", "1",
+                           "--max-years", "1", "--levels", "0.25", "--out", "paths.#01"});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const auto rows = Rows(run.Output);
+  ASSERT_EQ(rows.size(), 3u) << run.Output;
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"line", "node", "x", "y", "z", "aquifer", "years", "stop"}));
+  for (std::size_t k = 1; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(rows[k].size(), 8u);
+    EXPECT_LE(std::stod(rows[k][4]), -5.0);  // in the aquifer, below the clay
+    EXPECT_GE(std::stod(rows[k][4]), -35.0);
+    EXPECT_EQ(rows[k][5], "1");
+    EXPECT_EQ(rows[k][6], "1.0000");
+    EXPECT_EQ(rows[k][7], "Maximum travel time");
+  }
+  TStroomBaan traced;
+  ASSERT_EQ(ReadFlowlineFile(dir / "paths.#01", traced), TFlowlineKind::ThreeD);
+
+  // A batch file continues them by a year, into the same file.
+  WriteBytes(dir / "paths.feb", "LOAD FPR=polder.fpr\nTIME DAYS=365.24\nPATH paths.#01=paths.#01\n");
+  const TCliRun batch = Run({"paths.feb"});
+  ASSERT_EQ(batch.Status, 0) << batch.Errors;
+  EXPECT_EQ(NormalisedLog(batch.Output, dir.Path()),
+            "\tReading from <DIR>/\n\tWriting to <DIR>/\nLOAD\n\tFem=<DIR>/polder.fem\n\tlb2=<DIR>/polder.lb2\n"
+            "\tTHI=<DIR>/polder.thi\n\tSTO=<DIR>/polder.sto\n\tPPN=<DIR>/polder.ppn\n\tDH1=<DIR>/polder.dh1\n"
+            "\tDC1=<DIR>/polder.dc1\n\tRH1=<DIR>/polder.rh1\n\tRC1=<DIR>/polder.rc1\n\tRI1=<DIR>/polder.ri1\n"
+            "TIME\n\tDAYS=365.24\n"
+            "PATH\n\tLoading <DIR>/paths.#01 for use in Path.\n\tSaving path results in <DIR>/paths.#01\n"
+            "\tCalculating flowlines.\n\t\tFlowlines Downstream time step (y) 1 levels 0.25 Porosity 0.30\n"
+            "\n\tTotal running time : X.XX seconds\n");
+  TStroomBaan continued;
+  ASSERT_EQ(ReadFlowlineFile(dir / "paths.#01", continued), TFlowlineKind::ThreeD);
+  ASSERT_EQ(continued.LineCount(), 2);
+  for (int i = 1; i <= 2; ++i) EXPECT_GT(continued.PointCount(i), traced.PointCount(i));
+  EXPECT_EQ(continued.MarkCount(), 4);
+  EXPECT_NE(ReadBytes(dir / "paths.#01").find("Downstream 8 line(s)  2.000\r\n"), std::string::npos);
 }
 
 TEST_F(TraceFolder, RefusesWhatCannotBeTraced) {

@@ -24,11 +24,13 @@
 #include "TfrmLegend.h"
 #include "TfrmMain.h"
 #include "files/TEFileInOut.h"
+#include "flow/FlowlineContinuation.h"
 #include "flow/FlowlineFile.h"
 #include "flow/TFlowLineTekening.h"
 #include "mapview/TParTekening.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
+#include "options/TCalcOptions.h"
 
 using namespace aquarond;
 
@@ -124,9 +126,87 @@ private slots:
     QCOMPARE(int(LayersOf<TParTekening>(window).size()), 0);
   }
 
+  void flowlinesThroughTheLayersWithTheirLevelsAndShortFile() {
+    // The polder has layer thicknesses: the lines go through the layer stack.
+    TfrmMain& window = *window_;
+    TModel& model = document_->Model();
+    QVERIFY(model.HasThickness());
+    window.Map().Netwerk().ClearLayers();
+    const int well = model.CurrentNode;
+    model.Node(well)->Layers[1].Q = 2000.0;
+    AnswerDialog<TfrmFlowline>("buttonOK", [](TfrmFlowline& dialog) {
+      QCOMPARE(dialog.windowTitle(), QString("Drawing 3-dimensional flowlines"));
+      QVERIFY(dialog.findChild<QRadioButton*>("radioShortFile")->isEnabled());
+      auto* levels = dialog.findChild<QLineEdit*>("editLevels");
+      QVERIFY(levels != nullptr && levels->isEnabled());
+      // A value outside 0 .. 1 is a number of levels: rounded when the key is released.
+      levels->setText("2.6");
+      QTest::keyClick(levels, Qt::Key_End);
+      QCOMPARE(levels->text(), QString("3"));
+      levels->setText("0.5");
+      dialog.findChild<QRadioButton*>("radioBackward")->setChecked(true);
+      dialog.findChild<QLineEdit*>("editMaxTime")->setText("2");
+    });
+    window.Command("actionDrawFlowlines")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return !window.Tracing().Running(); }, 20000));
+    const auto layers = LayersOf<TFlowLineTekening>(window);
+    QCOMPARE(int(layers.size()), 1);
+    QVERIFY(layers[0]->Path.ThreeD);
+    QCOMPARE(layers[0]->Path.LineCount(), 8);
+    TStroomBaan read;
+    QCOMPARE(ReadFlowlineFile(dir_.filePath("polder.#01").toStdString(), read), TFlowlineKind::ThreeD);
+    QCOMPARE(read.LineCount(), 8);
+
+    // A short file: one result line per flowline after the node's summary, and no layer.
+    AnswerDialog<TfrmFlowline>("buttonOK", [](TfrmFlowline& dialog) {
+      dialog.findChild<QRadioButton*>("radioShortFile")->setChecked(true);
+      QCOMPARE(dialog.findChild<QLabel*>("labelFileName")->text(), QString("polder.A02"));
+    });
+    window.Command("actionDrawFlowlines")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return !window.Tracing().Running(); }, 20000));
+    QCOMPARE(int(LayersOf<TFlowLineTekening>(window).size()), 1);
+    QFile shortFile(dir_.filePath("polder.A02"));
+    QVERIFY(shortFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = shortFile.readAll().split('\n');
+    QCOMPARE(lines.size(), 3 + 1 + 8 + 1);  // header, summary, 8 results, nothing after the last line end
+    QVERIFY(lines[3].startsWith("      2000       8 "));
+    model.Node(well)->Layers[1].Q = 0.0;
+  }
+
+  void pathInABatchRunContinuesTheFileAndShowsItsLayer() {
+    // The lines just traced (2 years backward) go on by a year, as the batch program would
+    // continue them, and appear on the map.
+    TfrmMain& window = *window_;
+    TModel& model = document_->Model();
+    window.Map().Netwerk().ClearLayers();
+    const std::string start = dir_.filePath("polder.#01").toStdString();
+    TSilentFlowlineHost silent;
+    const TContinuation expected =
+        ContinueFlowlines(model, start, dir_.filePath("expected.#01").toStdString(), 1.0, silent, nullptr, nullptr);
+    QCOMPARE(QString::fromStdString(expected.Error), QString());
+    QVERIFY(expected.Continued > 0);
+    TCalcOptions& calc = document_->Options().CalcOptions;
+    calc.Steady = false;
+    calc.BatchText = "TIME DAYS=365.24\nPATH window.#01=polder.#01";
+    window.Command("actionGoCalculate")->trigger();  // closes by itself when the run ends
+    calc.Steady = true;
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(test::ReadBytes(dir_.filePath("window.#01").toStdString()),
+             test::ReadBytes(dir_.filePath("expected.#01").toStdString()));
+    const auto layers = LayersOf<TFlowLineTekening>(window);
+    QCOMPARE(int(layers.size()), 1);
+    QCOMPARE(QString::fromStdString(layers[0]->Name), QString("window.#01"));
+    QVERIFY(layers[0]->Path.ThreeD);
+    TStroomBaan read;
+    QCOMPARE(ReadFlowlineFile(dir_.filePath("window.#01").toStdString(), read), TFlowlineKind::ThreeD);
+    QCOMPARE(layers[0]->Path.LineCount(), read.LineCount());
+    QCOMPARE(layers[0]->Path.MarkCount(), read.MarkCount());
+  }
+
   void flowlinesFromAWellWriteTheirFile() {
     TfrmMain& window = *window_;
     TModel& model = document_->Model();
+    model.DropThickness();  // one aquifer of the dialog's thickness
     window.Map().Netwerk().ClearLayers();
     const int well = model.CurrentNode;
     model.Node(well)->Layers[1].Q = 2000.0;
@@ -140,10 +220,10 @@ private slots:
     QVERIFY(QTest::qWaitFor([&] { return !window.Tracing().Running(); }, 20000));
     const auto layers = LayersOf<TFlowLineTekening>(window);
     QCOMPARE(int(layers.size()), 1);
-    QCOMPARE(QString::fromStdString(layers[0]->Name), QString("polder.#01"));
+    QCOMPARE(QString::fromStdString(layers[0]->Name), QString("polder.#03"));
     QCOMPARE(layers[0]->Path.LineCount(), 8);
     TStroomBaan read;
-    QCOMPARE(ReadFlowlineFile(dir_.filePath("polder.#01").toStdString(), read), TFlowlineKind::TwoD);
+    QCOMPARE(ReadFlowlineFile(dir_.filePath("polder.#03").toStdString(), read), TFlowlineKind::TwoD);
     QCOMPARE(read.LineCount(), 8);
     QCOMPARE(read.MarkCount(), layers[0]->Path.MarkCount());
     model.Node(well)->Layers[1].Q = 0.0;
@@ -154,7 +234,7 @@ private slots:
     damaged.write("Aqua-Rond Flowline File\r\nNode No.: 1\r\nTimestep 1\r\n\r\nma 1 x\r\n");
     damaged.close();
     messages_.clear();
-    QCOMPARE(window.ImportFlowlineFiles({dir_.filePath("polder.#01"), dir_.filePath("damaged.#09")}), 1);
+    QCOMPARE(window.ImportFlowlineFiles({dir_.filePath("polder.#03"), dir_.filePath("damaged.#09")}), 1);
     QCOMPARE(int(LayersOf<TFlowLineTekening>(window).size()), 2);
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_[0].startsWith("Invalid numeric input"));

@@ -8,6 +8,7 @@
 
 #include "NetworkBuilders.h"
 #include "flow/TEDrawFlowlines.h"
+#include "model/TParamLaag.h"
 #include "model/TModel.h"
 
 namespace aquarond::test {
@@ -29,6 +30,47 @@ inline void UniformFlow(TModel& model, int nx, int ny, double spacing, double tr
 template <typename Head>
 void SetHeads(TModel& model, Head&& head) {
   for (Tnode* node : model.Nodes) node->Layers[1].H = head(node->X, node->Y);
+}
+
+/// Gives every node thickness data: the level TOP (m) and, per aquifer n from 1, the thickness of
+/// the aquitard above it MC<n> and of the aquifer MT<n> (m).
+inline void SetLayers(TModel& model, double top, const std::vector<std::pair<double, double>>& layers) {
+  model.CreateThickness();
+  for (Tnode* node : model.Nodes) {
+    node->Thickness[0] = top;
+    for (std::size_t n = 0; n < layers.size(); ++n) {
+      node->Thickness[static_cast<int>(2 * n + 1)] = layers[n].first;
+      node->Thickness[static_cast<int>(2 * n + 2)] = layers[n].second;
+    }
+  }
+}
+
+/// Precipitation of p m/d on every node.
+inline void SetPrecipitation(TModel& model, double p) {
+  model.TopSystem.CreatePrecipitation(model.NodeCount());
+  for (Tnode* node : model.Nodes) model.TopSystem.SetTop(node->Number, 0, p, ParamKind::Precipitation);
+}
+
+/// A strip of triangles in rows offset by half a cell (rows j at y = j dy, odd rows shifted by
+/// dx / 2), nx nodes per row, one aquifer: every triangle touching a row of nodes has its
+/// centroid halfway between two nodes of that row. Returns the numbers of nodes whose
+/// neighbours could not be ordered.
+inline std::vector<int> OffsetStrip(TModel& model, int nx, int ny, double dx, double dy, int layerCount = 1) {
+  std::vector<TPoint> points;
+  std::vector<std::pair<int, int>> edges;
+  const auto number = [&](int i, int j) { return j * nx + i + 1; };
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i)
+      points.push_back({i * dx + (j % 2 == 1 ? dx / 2 : 0.0), j * dy, i == 0 || j == 0 || i == nx - 1 || j == ny - 1});
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      if (i + 1 < nx) edges.push_back({number(i, j), number(i + 1, j)});
+      if (j + 1 == ny) continue;
+      edges.push_back({number(i, j), number(i, j + 1)});
+      if (j % 2 == 0 && i > 0) edges.push_back({number(i, j), number(i - 1, j + 1)});
+      if (j % 2 == 1 && i + 1 < nx) edges.push_back({number(i, j), number(i + 1, j + 1)});
+    }
+  return BuildNetwork(model, points, edges, layerCount);
 }
 
 /// Every node drawn on the map (ViewState 5), as after a complete drawing of the whole network.

@@ -178,34 +178,13 @@ TEST(FlowlineVerificationTest, ThiemWellTravelTimesBetweenRadii) {
   EXPECT_LT(largest, bound);
 }
 
-/// A strip of triangles in rows offset by half a cell (rows j at y = j dy, odd rows shifted by
-/// dx / 2), nx nodes per row: every triangle touching a row of nodes has its centroid halfway
-/// between two nodes of that row.
-void OffsetStrip(TModel& model, int nx, int ny, double dx, double dy) {
-  std::vector<TPoint> points;
-  std::vector<std::pair<int, int>> edges;
-  const auto number = [&](int i, int j) { return j * nx + i + 1; };
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i)
-      points.push_back({i * dx + (j % 2 == 1 ? dx / 2 : 0.0), j * dy, i == 0 || j == 0 || i == nx - 1 || j == ny - 1});
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      if (i + 1 < nx) edges.push_back({number(i, j), number(i + 1, j)});
-      if (j + 1 == ny) continue;
-      edges.push_back({number(i, j), number(i, j + 1)});
-      if (j % 2 == 0 && i > 0) edges.push_back({number(i, j), number(i - 1, j + 1)});
-      if (j % 2 == 1 && i + 1 < nx) edges.push_back({number(i, j), number(i + 1, j + 1)});
-    }
-  ASSERT_TRUE(BuildNetwork(model, points, edges, 1).empty());
-}
-
 TEST(FlowlineVerificationTest, RechargeStripMovesExponentiallyFromTheDivide) {
   // Recharge P = 0.001 m/d on a strip with its divide at x = 0: h = 20 - P x^2 / (2 T), the flow
   // per metre of width P x, and a particle moves as x(t) = x0 exp(P t / (n D)).
   constexpr double p = 0.001, t = 100.0, porosity = 0.3, thickness = 50.0, dx = 5.0, dy = 5.0;
   constexpr int nx = 61, ny = 9;
   TModel model;
-  OffsetStrip(model, nx, ny, dx, dy);
+  ASSERT_TRUE(OffsetStrip(model, nx, ny, dx, dy).empty());
   SetHeads(model, [&](double x, double) { return 20.0 - p * x * x / (2.0 * t); });
   for (Tnode* node : model.Nodes) {
     node->Layers[1].T = t;

@@ -3,9 +3,10 @@
 // panel, and saves a picture of the screen; with a third name also a picture of the "Calculation
 // options" window, its two pages side by side. With "flow" in its place it shows instead, after a
 // calculation with a well at the centre node, the heads in full colour with their legend and the
-// flowlines traced back from the well with yearly marks.
+// flowlines traced back from the well with yearly marks; with "layers" the same flowlines start at
+// three depths of the aquifer (the project has layer thicknesses: they go through the layers).
 //
-//   make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png | flow]
+//   make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png | flow | layers]
 //
 // Meant to run under a virtual X server (scripts/screenshot.sh); the settings are not read or
 // written, so the picture does not depend on the user.
@@ -97,9 +98,10 @@ QImage CalcOptionsPicture(aquarond::TfrmMain& window, aquarond::TDocument& docum
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  const bool flow = argc == 4 && QString::fromLocal8Bit(argv[3]) == "flow";
+  const bool layers = argc == 4 && QString::fromLocal8Bit(argv[3]) == "layers";
+  const bool flow = layers || (argc == 4 && QString::fromLocal8Bit(argv[3]) == "flow");
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png | flow]\n");
+    std::fprintf(stderr, "usage: make_screenshot PROJECT.fpr OUTPUT.png [OPTIONS.png | flow | layers]\n");
     return 2;
   }
   aquarond::TDocument document;
@@ -145,6 +147,10 @@ int main(int argc, char** argv) {
     settings.TimeStep = 1.0;
     settings.MaxTime = 0.0;
     settings.FileMode = 2;  // a flowline file beside the project: the lines become a layer
+    if (layers) {
+      settings.LinesPerWell = 8;
+      settings.Levels = 3;  // three start depths: near the top, in the middle, near the bottom
+    }
     acceptNextDialog();
     window.Command("actionDrawFlowlines")->trigger();
     QElapsedTimer clock;

@@ -78,15 +78,17 @@ void DrawFlowlines(TCommandContext& context) {
   TEDrawFlowlines& tracer = context.Vivi().Flowlines;
   TFlowlineFileNames& names = tracer.Names;
   const bool manyLines = aquifer > 0 && current->Layers[static_cast<std::size_t>(aquifer)].Q != 0.0;
+  const bool threeD = model.HasThickness();  // through the layer stack
   const std::string base = names.NameToChoose ? context.Document().Registry().ModelFile().FileName : names.FileName;
   TfrmFlowline dialog(context.Window());
   dialog.SetPrompt(&context.Prompt());
-  dialog.Prepare(tracer.Settings, false, manyLines, aquifer != 0, model.LabelSetCount(),
+  dialog.Prepare(tracer.Settings, threeD, manyLines, aquifer != 0, model.LabelSetCount(),
                  QString::fromStdString(context.Document().Options().UnitText()),
                  QString::fromStdString(names.Propose(base, 2)));
   if (dialog.exec() != QDialog::Accepted) return;
   tracer.Settings = dialog.Settings(tracer.Settings);
-  if (tracer.Settings.FileMode == 1) tracer.Settings.FileMode = 2;  // short files come with 3-dimensional tracing
+  tracer.Settings.ThreeD = threeD;
+  if (!threeD && tracer.Settings.FileMode == 1) tracer.Settings.FileMode = 2;  // short files come with 3D tracing
 
   TMapWidget& map = context.Map();
   TNetwerk& view = map.Netwerk();
@@ -97,8 +99,10 @@ void DrawFlowlines(TCommandContext& context) {
     if (tracer.Settings.FileMode > 0) {
       session->File = std::make_unique<TFlowlineFileWriter>(fileName, tracer.Header(model.CurrentNode, aquifer));
       names.Started(fileName, tracer.Settings.FileMode);
+    }
+    if (tracer.Settings.FileMode == 2) {
       auto layer = std::make_unique<TFlowLineTekening>(QFileInfo(dialog.FileName()).fileName().toStdString(),
-                                                       view.DrawingColor, false);
+                                                       view.DrawingColor, threeD);
       session->Layer = layer.get();
       view.AddLayer(std::move(layer));
       view.Redraw(TRedrawKind::Layers);
@@ -108,6 +112,10 @@ void DrawFlowlines(TCommandContext& context) {
     session->Host->OnStatus = [c](const std::string& text) { c->ShowStatusMessage(QString::fromStdString(text)); };
     TTraceRunner* runner = &context.Tracing();
     session->Host->OnStopRequest = [runner] { return runner->StopRequested(); };
+    session->Host->OnHold = [runner](int milliseconds) {
+      runner->Hold(milliseconds);
+      return true;
+    };
     tracer.Begin(model, aquifer, model.CurrentNode,
                  FlowlineStartNodes(model, model.CurrentNode, tracer.Settings.ActiveLabel), *session->Host,
                  session->File.get(), session->Layer ? &session->Layer->Path : nullptr);
@@ -119,7 +127,9 @@ void DrawFlowlines(TCommandContext& context) {
         if (session->Layer) session->Layer->Invalid = true;
         c->Prompt().Show(TMessageKind::Error, error.what());
       }
-      c->ShowStatusMessage(QString::fromStdString(FlowStopText(tracer.LastStop())));
+      const int node = tracer.Lines().empty() ? 0 : tracer.Lines().back().EndNode;
+      c->ShowStatusMessage(QString::fromStdString(tracer.Settings.ThreeD ? FlowStopText3D(tracer.LastStop(), node)
+                                                         : FlowStopText(tracer.LastStop())));
       if (session->Layer) c->Map().RedrawLayers();
     });
   } catch (const TAquarondError& error) {
@@ -147,6 +157,16 @@ int AddFlowlineFiles(TCommandContext& context, const QStringList& files) {
   }
   if (added > 0) context.Map().RedrawLayers();
   return added;
+}
+
+void AddContinuedFlowlines(TCommandContext& context, const std::string& name, TStroomBaan& path) {
+  TNetwerk& view = context.Map().Netwerk();
+  auto layer = std::make_unique<TFlowLineTekening>(name, view.DrawingColor, true);
+  layer->Path = std::move(path);
+  layer->Path.Color = layer->Color;
+  layer->Path.ThreeD = true;
+  view.AddLayer(std::move(layer));
+  context.Map().RedrawLayers();
 }
 
 void ImportFlowlines(TCommandContext& context) {

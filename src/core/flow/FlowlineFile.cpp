@@ -85,7 +85,11 @@ std::string ShortResultLine(double timeYears, int endNode, double aquiferDepth, 
 // --- writer ---------------------------------------------------------------------------------------
 
 TFlowlineFileWriter::TFlowlineFileWriter(const std::filesystem::path& target, const TFlowlineHeader& header)
-    : target_(target), part_(target) {
+    : TFlowlineFileWriter(target) {
+  for (const std::string& line : FlowlineHeaderLines(header)) Line(line);
+}
+
+TFlowlineFileWriter::TFlowlineFileWriter(const std::filesystem::path& target) : target_(target), part_(target) {
   part_ += ".part";
   out_.open(part_, std::ios::binary | std::ios::trunc);
   if (!out_) {
@@ -96,7 +100,6 @@ TFlowlineFileWriter::TFlowlineFileWriter(const std::filesystem::path& target, co
       throw SystemError(std::make_error_code(std::errc::no_such_file_or_directory), target);
     throw SystemError(std::make_error_code(std::errc::permission_denied), target);
   }
-  for (const std::string& line : FlowlineHeaderLines(header)) Line(line);
 }
 
 TFlowlineFileWriter::~TFlowlineFileWriter() {
@@ -163,6 +166,53 @@ std::vector<double> RecordNumbers(const std::string& line, const std::string& fi
 
 }  // namespace
 
+TFlowlineBodyReader::TFlowlineBodyReader(TStroomBaan* path, bool threeD, std::string fileName)
+    : path_(path), threeD_(threeD), fileName_(std::move(fileName)), aquifer_(threeD ? 1 : 0) {}
+
+void TFlowlineBodyReader::Take(const std::string& text, int lineNumber) {
+  const auto begins = [&](const char* prefix) { return text.rfind(prefix, 0) == 0; };
+  if (text.empty()) {
+    newLine_ = true;
+    afterMark_ = false;
+    hasPoint_ = false;
+    return;
+  }
+  if (begins("No")) return;
+  const std::string code = text.substr(0, 2);
+  const std::vector<double> numbers = RecordNumbers(text, fileName_, lineNumber);
+  if (code == "sp") {
+    // The range first: a number beyond an int has no int to compare with.
+    if (numbers.size() != 1 || !(numbers[0] >= 0.0 && numbers[0] <= std::numeric_limits<int>::max()) ||
+        numbers[0] != std::floor(numbers[0]))
+      throw TFileError("Invalid numeric input", fileName_, lineNumber);
+    aquifer_ = static_cast<int>(numbers[0]);
+    return;
+  }
+  if (code != "ma" && code != "da" && code != "pm") throw TFileError("Unknown flowline record", fileName_, lineNumber);
+  const std::size_t needed = threeD_ ? 4 : (code == "pm" ? 3 : 2);
+  if (numbers.size() != needed) throw TFileError("Invalid numeric input", fileName_, lineNumber);
+  last_ = {numbers[0], numbers[1], threeD_ ? numbers[2] : 0.0, threeD_ ? numbers[3] : 0.0};
+  hasPoint_ = true;
+  const TStroomPunt point{numbers[0], numbers[1], threeD_ ? numbers[2] : 0.0, aquifer_};
+  if (code == "pm") {
+    if (path_) path_->AddMark(point);
+    afterMark_ = true;
+    return;
+  }
+  if (afterMark_ && code == "ma") {  // repeats the mark's point
+    afterMark_ = false;
+    return;
+  }
+  afterMark_ = false;
+  if (path_) {
+    if (newLine_)
+      path_->StartLine(point);
+    else
+      path_->AddPoint(point);
+  }
+  newLine_ = false;
+}
+
 TFlowlineKind ReadFlowlineFile(const std::filesystem::path& fileName, TStroomBaan& path) {
   const std::string name = fileName.string();
   TTextReader reader(fileName);
@@ -189,48 +239,8 @@ TFlowlineKind ReadFlowlineFile(const std::filesystem::path& fileName, TStroomBaa
   const bool threeD = kind == TFlowlineKind::ThreeD;
   path.ThreeD = threeD;
 
-  int aquifer = threeD ? 1 : 0;
-  bool newLine = true;     // the next coordinate record starts a line
-  bool afterMark = false;  // the record before was a mark
-  for (std::size_t i = 3; i < lines.size(); ++i) {
-    const std::string& text = lines[i];
-    const int lineNumber = static_cast<int>(i) + 1;
-    if (text.empty()) {
-      newLine = true;
-      afterMark = false;
-      continue;
-    }
-    if (begins(text, "No")) continue;
-    const std::string code = text.substr(0, 2);
-    const std::vector<double> numbers = RecordNumbers(text, name, lineNumber);
-    if (code == "sp") {
-      // The range first: a number beyond an int has no int to compare with.
-      if (numbers.size() != 1 || !(numbers[0] >= 0.0 && numbers[0] <= std::numeric_limits<int>::max()) ||
-          numbers[0] != std::floor(numbers[0]))
-        throw TFileError("Invalid numeric input", name, lineNumber);
-      aquifer = static_cast<int>(numbers[0]);
-      continue;
-    }
-    if (code != "ma" && code != "da" && code != "pm") throw TFileError("Unknown flowline record", name, lineNumber);
-    const std::size_t needed = threeD ? 4 : (code == "pm" ? 3 : 2);
-    if (numbers.size() != needed) throw TFileError("Invalid numeric input", name, lineNumber);
-    const TStroomPunt point{numbers[0], numbers[1], threeD ? numbers[2] : 0.0, aquifer};
-    if (code == "pm") {
-      path.AddMark(point);
-      afterMark = true;
-      continue;
-    }
-    if (afterMark && code == "ma") {  // repeats the mark's point
-      afterMark = false;
-      continue;
-    }
-    afterMark = false;
-    if (newLine)
-      path.StartLine(point);
-    else
-      path.AddPoint(point);
-    newLine = false;
-  }
+  TFlowlineBodyReader body(&path, threeD, name);
+  for (std::size_t i = 3; i < lines.size(); ++i) body.Take(lines[i], static_cast<int>(i) + 1);
   return kind;
 }
 

@@ -77,6 +77,8 @@ class TFlowlineFileWriter {
 public:
   /// Creates the file beside target and writes the header.
   TFlowlineFileWriter(const std::filesystem::path& target, const TFlowlineHeader& header);
+  /// Creates the file beside target, empty: the caller writes every line.
+  explicit TFlowlineFileWriter(const std::filesystem::path& target);
   ~TFlowlineFileWriter();
   TFlowlineFileWriter(const TFlowlineFileWriter&) = delete;
   TFlowlineFileWriter& operator=(const TFlowlineFileWriter&) = delete;
@@ -87,7 +89,8 @@ public:
   void Text(const std::string& text);
   /// Text followed by a line end.
   void Line(const std::string& text);
-  /// Closes the file and puts it at the target's name.
+  /// Closes the file and puts it at the target's name in one rename, which replaces an
+  /// existing target (also the file the text was read from).
   void Finish();
   /// The target's name.
   const std::filesystem::path& Target() const { return target_; }
@@ -98,6 +101,34 @@ private:
   std::filesystem::path part_;
   std::ofstream out_;
   bool finished_ = false;
+};
+
+/// Reads the body of a flowline file (from line 4 on) line by line into a flow path, by the
+/// rules of ReadFlowlineFile, and keeps the last coordinate record of the flowline in hand.
+class TFlowlineBodyReader {
+public:
+  /// Fills path (not owned; may be null) from a file of that kind named fileName (for messages).
+  TFlowlineBodyReader(TStroomBaan* path, bool threeD, std::string fileName);
+  /// Takes one line (lineNumber 1-based). An empty line ends the flowline in hand. Throws
+  /// TFileError naming the file and line for a record that cannot be read.
+  void Take(const std::string& text, int lineNumber);
+  /// True once the flowline in hand has a coordinate record ("ma", "da" or "pm").
+  bool HasPoint() const { return hasPoint_; }
+  /// The last coordinate record of the flowline in hand: x, y (m), z (m) and time (years) of a
+  /// 3-dimensional record.
+  const std::array<double, 4>& Last() const { return last_; }
+  /// The aquifer of the last "sp" record.
+  int Aquifer() const { return aquifer_; }
+
+private:
+  TStroomBaan* path_;
+  bool threeD_;
+  std::string fileName_;
+  int aquifer_;
+  bool newLine_ = true;     ///< the next coordinate record starts a line
+  bool afterMark_ = false;  ///< the record before was a mark
+  bool hasPoint_ = false;
+  std::array<double, 4> last_{};
 };
 
 /// Kind of a flowline file.

@@ -6,6 +6,7 @@
 
 #include "calc/balance/FlowVector.h"
 #include "flow/FlowlineFile.h"
+#include "flow/TLine3D.h"
 #include "flow/TStroomBaan.h"
 #include "model/TModel.h"
 #include "model/Tnode.h"
@@ -94,6 +95,25 @@ std::string FlowStopText(TFlowStop stop) {
     case TFlowStop::KeyboardInterrupt: return "Keyboard interrupt";
     case TFlowStop::OffScreen: return "Off screen        ";
     case TFlowStop::MaxTravelTime: return "Max travel time   ";
+    case TFlowStop::StepTooSmall:  // stops of 3-dimensional lines only
+    case TFlowStop::StopNearNode:
+    case TFlowStop::IntoWell:
+    case TFlowStop::None: break;
+  }
+  return " ";
+}
+
+std::string FlowStopText3D(TFlowStop stop, int node) {
+  switch (stop) {
+    case TFlowStop::StepTooSmall: return "Step size too small ";
+    case TFlowStop::OutsideModel: return "Outside model       ";
+    case TFlowStop::KeyboardInterrupt: return "Keyboard Interrupt  ";
+    case TFlowStop::NoHeadGradient: return "No head gradient    ";
+    case TFlowStop::OffScreen: return "Off screen          ";
+    case TFlowStop::StopNearNode: return "Stop near node " + FormatInt(node, 4);
+    case TFlowStop::IntoWell: return "Into well           ";
+    case TFlowStop::IntoMarkedArea: return "Into marked area    ";
+    case TFlowStop::MaxTravelTime: return "Maximum travel time ";
     case TFlowStop::None: break;
   }
   return " ";
@@ -204,9 +224,14 @@ struct TVelocity {
 struct TEDrawFlowlines::TRun {
   TModel* Model = nullptr;
   TFlowlineHost* Host = nullptr;
-  TFlowlineFileWriter* File = nullptr;
+  TFlowlineFileWriter* File = nullptr;   ///< flowline file (file mode 2)
+  TFlowlineFileWriter* Short = nullptr;  ///< short file (file mode 1, 3-dimensional runs)
   TStroomBaan* Path = nullptr;
   TFlowlineSettings Settings;
+  std::unique_ptr<TNodeFlowCache> Flow;  ///< 3-dimensional runs: vectors and fluxes per aquifer
+  std::unique_ptr<TLine3D> Line3D;       ///< 3-dimensional runs: the line in hand
+  int StopCount = 0;                     ///< lines counted for the stop texts (up to 40)
+  bool ShowStops = false;                ///< the lines of the node in hand show their stops
   bool Cache = true;
   long MaxSteps = 0;
   int HeaderAquifer = 1;  ///< the run's aquifer (0 = top head)
@@ -351,10 +376,17 @@ struct TEDrawFlowlines::TRun {
     Q = Well ? std::max(1, Settings.LinesPerWell) : 1;
     const double levels = std::fabs(Settings.Levels);
     R = levels < 1.0000005 ? 1 : static_cast<int>(RoundToInt(levels));
-    if (File && number != CurrentNode) {
+    if (Short) {
+      const int label = node.LabelIndex(Settings.ActiveLabel);
+      Short->Line(ShortSummaryLine(Discharge(node), Q * R, number,
+                                   label >= 0 ? Model->LabelText(node, Settings.ActiveLabel) : std::string()));
+    } else if (File && number != CurrentNode) {
       File->LineEnd();
       File->Text(NodeLineText(number, Q * R));
     }
+    // Stop texts show while tracing without a file, for the first 40 lines.
+    ShowStops = Settings.FileMode == 0 && StopCount < 40;
+    StopCount = std::min(40, StopCount + Q * R);
     double around = 0.0;
     for (const Tnode* neighbour : node.Neighbours) around += std::hypot(neighbour->X - node.X, neighbour->Y - node.Y);
     Rho = 0.001 * around * (Q * R == 1 ? 0.01 : 1.0);
@@ -385,7 +417,7 @@ struct TEDrawFlowlines::TRun {
     if (Host->StopRequested()) {
       StopAll = true;
       LastStop = TFlowStop::KeyboardInterrupt;
-      Host->Status(FlowStopText(LastStop));
+      Host->Status(Settings.ThreeD ? FlowStopText3D(LastStop, 0) : FlowStopText(LastStop));
       return false;
     }
     StartLine(Theta);
@@ -403,6 +435,13 @@ struct TEDrawFlowlines::TRun {
     const Tnode& node = *Node;
     const double sx = node.X + Rho * std::cos(theta);
     const double sy = node.Y + Rho * std::sin(theta);
+    if (Settings.ThreeD) {
+      LineActive = true;
+      Line3D->ShowStops = ShowStops;
+      Line3D->Start(static_cast<int>(Lines.size()) + 1, node, sx, sy, HeaderAquifer, Level, R);
+      if (!Line3D->Active()) EndLine3D();
+      return;
+    }
     Host->Status(std::to_string(node.Number));
     Result = {};
     Result.Number = static_cast<int>(Lines.size()) + 1;
@@ -441,8 +480,21 @@ struct TEDrawFlowlines::TRun {
     if (stop == TFlowStop::KeyboardInterrupt) StopAll = true;
   }
 
+  /// Takes the result of the 3-dimensional line that ended.
+  void EndLine3D() {
+    Lines.push_back(Line3D->Result());
+    LastStop = Line3D->Result().Stop;
+    LineActive = false;
+    if (LastStop == TFlowStop::KeyboardInterrupt) StopAll = true;
+  }
+
   /// One step of the line in hand: from the previous point P to the trial point T.
   void Step() {
+    if (Settings.ThreeD) {
+      Line3D->Step();
+      if (!Line3D->Active()) EndLine3D();
+      return;
+    }
     if (++Steps > MaxSteps) return EndLine(TFlowStop::NoHeadGradient);
     TFlowElement element = Element;
     if (!WalkToElement(element, TX, TY, 4 * Model->NodeCount() + 16)) return EndLine(TFlowStop::OutsideModel);
@@ -523,7 +575,7 @@ TFlowlineHeader TEDrawFlowlines::Header(int currentNode, int aquifer) const {
   header.LinesPerWell = Settings.LinesPerWell;
   header.MaxTimeYears = Settings.MaxTime;
   header.TimeStepYears = Settings.TimeStep;
-  header.ThreeD = false;
+  header.ThreeD = Settings.ThreeD;
   header.Levels = Settings.Levels;
   header.Thickness = Settings.Thickness;
   header.Porosity = Settings.Porosity;
@@ -533,9 +585,10 @@ TFlowlineHeader TEDrawFlowlines::Header(int currentNode, int aquifer) const {
 
 void TEDrawFlowlines::Begin(TModel& model, int aquifer, int currentNode, std::vector<int> startNodes,
                             TFlowlineHost& host, TFlowlineFileWriter* file, TStroomBaan* path) {
-  if (!(Settings.Thickness > 0.0)) throw TDataError("No valid thickness");
+  if (!Settings.ThreeD && !(Settings.Thickness > 0.0)) throw TDataError("No valid thickness");
   if (!(Settings.Porosity > 0.0)) throw TDataError("No valid porosity");
   if (model.LayerCount() < 1) throw TDataError("The model has no aquifer");
+  if (Settings.ThreeD && !model.HasThickness()) throw TDataError("Thickness unit missing");
   if (aquifer < 0 || aquifer > model.LayerCount())
     throw TDataError("Aquifer " + std::to_string(aquifer) + " is not in the model (1 .. " +
                      std::to_string(model.LayerCount()) + ")");
@@ -547,11 +600,15 @@ void TEDrawFlowlines::Begin(TModel& model, int aquifer, int currentNode, std::ve
   TRun& run = *run_;
   run.Model = &model;
   run.Host = &host;
-  run.File = file;
-  run.Path = path;
+  const bool shortFile = Settings.ThreeD && Settings.FileMode == 1;
+  run.File = shortFile ? nullptr : file;
+  run.Short = shortFile ? file : nullptr;
+  run.Path = shortFile ? nullptr : path;
   run.Settings = Settings;
-  run.Settings.Levels = 0.5;  // one level in a 2-dimensional run
-  Settings.Levels = 0.5;
+  if (!Settings.ThreeD) {
+    run.Settings.Levels = 0.5;  // one level in a 2-dimensional run
+    Settings.Levels = 0.5;
+  }
   run.Cache = CacheFlowVectors;
   run.MaxSteps = MaxStepsPerLine;
   run.HeaderAquifer = aquifer;
@@ -560,6 +617,11 @@ void TEDrawFlowlines::Begin(TModel& model, int aquifer, int currentNode, std::ve
   run.StartNodes = std::move(startNodes);
   run.Vectors.assign(static_cast<std::size_t>(model.NodeCount()), {0.0, 0.0});
   run.Known.assign(static_cast<std::size_t>(model.NodeCount()), 0);
+  if (Settings.ThreeD) {
+    run.Flow = std::make_unique<TNodeFlowCache>(model, CacheFlowVectors);
+    run.Line3D = std::make_unique<TLine3D>(model, run.Settings, *run.Flow,
+                                           TLine3DOutput{&host, run.File, run.Short, run.Path}, MaxStepsPerLine);
+  }
 }
 
 bool TEDrawFlowlines::Continue(long stepBudget) {
@@ -568,9 +630,13 @@ bool TEDrawFlowlines::Continue(long stepBudget) {
   while (stepBudget-- > 0) {
     if (run.LineActive) {
       run.Step();
+      if (!run.LineActive && run.Line3D && run.Line3D->Held()) return true;  // the host holds the stop text
       continue;
     }
-    if (!run.StopAll && run.NodeActive && run.NextLine()) continue;
+    if (!run.StopAll && run.NodeActive && run.NextLine()) {
+      if (!run.LineActive && run.Line3D && run.Line3D->Held()) return true;
+      continue;
+    }
     run.NodeActive = false;
     if (run.StopAll || run.NodeIndex >= run.StartNodes.size()) {
       run.Finished = true;

@@ -36,10 +36,11 @@ struct TFlowlineSettings {
   double Thickness = 50.0;        ///< saturated thickness of the 2-dimensional tracer, m
   bool StopInMarkedArea = false;  ///< a line ends when it enters an element of three marked nodes
   int ActiveLabel = 1;            ///< label set (1 .. 5) whose value selects the start nodes
+  bool ThreeD = false;            ///< set per use: trace through the layer stack (thickness data loaded)
   bool operator==(const TFlowlineSettings&) const = default;
 };
 
-/// Why a line ended.
+/// Why a line ended. The last three end only 3-dimensional lines.
 enum class TFlowStop {
   None,
   NoHeadGradient,
@@ -47,13 +48,22 @@ enum class TFlowStop {
   OutsideModel,
   KeyboardInterrupt,
   OffScreen,
-  MaxTravelTime
+  MaxTravelTime,
+  StepTooSmall,  ///< the step control found no step that turns little enough
+  StopNearNode,  ///< the particle left aquifer 1 upwards, at the surface
+  IntoWell       ///< the step became too small at a well that takes the water in
 };
 
-/// The 18-character status text of a stop: "No head gradient  ", "Into marked area  ",
+/// The 18-character status text of a 2-dimensional stop: "No head gradient  ", "Into marked area  ",
 /// "Outside model     ", "Keyboard interrupt", "Off screen        ", "Max travel time   ", or a
 /// single blank for none.
 std::string FlowStopText(TFlowStop stop);
+
+/// The 20-character status text of a 3-dimensional stop: "Step size too small ", "Outside model       ",
+/// "Keyboard Interrupt  ", "No head gradient    ", "Off screen          ", "Stop near node " and
+/// node in 4 characters, "Into well           ", "Into marked area    ", "Maximum travel time ",
+/// or a single blank for none.
+std::string FlowStopText3D(TFlowStop stop, int node);
 
 /// What the tracer needs of its surroundings. The map implements it on the view; a headless run
 /// draws nothing and sees everything.
@@ -70,6 +80,15 @@ public:
   virtual void Status(const std::string& text) = 0;
   /// True when the user asked to stop (Esc).
   virtual bool StopRequested() = 0;
+  /// The pen takes the flowline colour of an aquifer (3-dimensional lines; 0 = top system).
+  virtual void PenAquifer(int aquifer) { (void)aquifer; }
+  /// Keeps the stop text just shown in the status line for milliseconds before the next line.
+  /// Answers true when the host waits (the tracer then ends its piece at once); a host that
+  /// shows nothing answers false.
+  virtual bool HoldStatus(int milliseconds) {
+    (void)milliseconds;
+    return false;
+  }
 };
 
 /// A host that draws nothing, sees every point and is never asked to stop.
@@ -141,6 +160,11 @@ struct TTracedLine {
   double EndY = 0.0;      ///< m
   double TimeDays = 0.0;  ///< travel time to the last point, days
   TFlowStop Stop = TFlowStop::None;
+  // 3-dimensional lines only:
+  double EndZ = 0.0;      ///< elevation of the last point, m
+  int EndAquifer = 0;     ///< aquifer of the last point (1 .. L)
+  double EndDepth = 0.0;  ///< relative depth there: 0 top .. 1 bottom; -1 .. 0 in the aquitard above
+  int EndNode = 0;        ///< the element node nearest the last point (largest weight)
 };
 
 /// The flowline tracer (2-dimensional: one aquifer of constant thickness and porosity).

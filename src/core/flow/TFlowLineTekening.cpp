@@ -91,6 +91,11 @@ void TMapFlowlineHost::Mark(double x, double y) {
   DrawFlowMark(view_, p.X, p.Y);
 }
 
+void TMapFlowlineHost::PenAquifer(int aquifer) {
+  const TGlobalOptions& options = view_.Options();
+  color_ = FlowlineAquiferColor(aquifer, options.FlowLineOptions, options.Colors);
+}
+
 bool TMapFlowlineHost::Visible(double x, double y) const {
   TPixelPoint p;
   return view_.ToScreen(x, y, p) && view_.IsInside(p.X, p.Y);

@@ -50,9 +50,13 @@ public:
     if (OnStatus) OnStatus(text);
   }
   bool StopRequested() override { return OnStopRequest && OnStopRequest(); }
+  /// The flowline colour of the aquifer from the map's options.
+  void PenAquifer(int aquifer) override;
+  bool HoldStatus(int milliseconds) override { return OnHold && OnHold(milliseconds); }
 
   std::function<void(const std::string&)> OnStatus;  ///< shows a text in the status line
   std::function<bool()> OnStopRequest;               ///< true when the user pressed Esc
+  std::function<bool(int)> OnHold;                   ///< waits before the next line; true when it will
 
 private:
   TNetwerk& view_;

@@ -5,6 +5,7 @@
 #include "BatchFixture.h"
 #include "files/ModelFile.h"
 #include "model/TParamLaag.h"
+#include "support/Errors.h"
 #include "support/TextFile.h"
 
 using namespace aquarond;
@@ -162,8 +163,8 @@ TEST_F(BatchFixture, PathChecksItsPrerequisitesBeforeItTracesFlowlines) {
       {"LOAD Thickness=thi\nTIME DAYS=365.24\nPATH Result.Out=START.FLS more=items",
        TPathErrorChoice::SkipCommand,
        {"\tLoading " + D() + "start.fls for use in Path.", "\tSaving path results in " + D() + "Result.Out",
-        "\tCalculating flowlines.", "\tError: Flowline continuation is not available", "\tCalculation skipped"},
-       "Error: Flowline continuation is not available"},
+        "\tCalculating flowlines.", "\tError: Invalid flowline file.", "\tCalculation skipped"},
+       "Error: Invalid flowline file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -179,6 +180,45 @@ TEST_F(BatchFixture, PathChecksItsPrerequisitesBeforeItTracesFlowlines) {
     EXPECT_EQ(host.Events.front(), "path: " + c.dialog);
     EXPECT_EQ(std::count(host.Refreshes.begin(), host.Refreshes.end(), TViewRefresh::FlowlineLayers), 1);
   }
+}
+
+TEST_F(BatchFixture, PathContinuesAFlowlineFileAndLogsItsSettingsBeforeAnyError) {
+  // A line of the small model (TOP 10, MC1 2, MT1 20) that was traced until its maximum of 10
+  // years; the record after it is damaged in the second file.
+  const std::string header = "Aqua-Rond Flowline File\r\nNode No.: 6 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+                             "Timestep 1 Level(s) 0.50 Porosity 0.30\r\n\r\nsp  1\r\n"
+                             "ma    150.00     50.00     -2.00     0.000\r\n"
+                             "da    160.00     50.00     -2.00    10.000\r\n";
+  WriteBytes(dir / "good.#01", header);
+  WriteBytes(dir / "bad.#01", header + "da 1 2\r\n");
+  const std::string settings = "\t\tFlowlines Downstream time step (y) 1 levels 0.50 Porosity 0.30";
+  struct Case {
+    std::string file;
+    std::vector<std::string> logTail;
+  };
+  const std::vector<Case> cases{
+      {"good.#01", {"\tCalculating flowlines.", settings, "", Total}},
+      {"bad.#01",
+       {"\tCalculating flowlines.", settings,
+        "\tError: " + std::string(TFileError("Invalid numeric input", (dir / "bad.#01").string(), 8).what()),
+        "\tCalculation skipped", "", Total}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    model.Clear();
+    host = TRecordingHost{};
+    host.PathAnswer = TPathErrorChoice::SkipCommand;
+    calc.reset();
+    const std::vector<std::string> log =
+        RunBatch("LOAD FEM=small.fem Thickness=thi\nTIME DAYS=365.24\nPATH OUT.#02=" + c.file);
+    ASSERT_GE(log.size(), c.logTail.size());
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.logTail.size()), log.end()), c.logTail);
+  }
+  // The good file went on by a year; the bad one left nothing.
+  TTextReader result(dir / "OUT.#02");
+  result.SkipLine();
+  EXPECT_EQ(result.ReadLine(), "Node No.: 6 Aquifer 1 Downstream 8 line(s)  11.000");
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUT.#02.part"));
 }
 
 TEST_F(BatchFixture, EveryResultFileOfARunHasTheColumnsOfTheFirstAlsoAfterClear) {

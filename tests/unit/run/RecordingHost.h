@@ -7,6 +7,7 @@
 
 #include "calc/TRunControl.h"
 #include "calc/run/TCalcHost.h"
+#include "flow/FlowlineContinuation.h"
 
 namespace aquarond::test {
 
@@ -62,6 +63,12 @@ public:
     if (DuringProgram) DuringProgram();
     for (const std::string& line : ProgramOutput) output(line);
     return ProgramAnswer;
+  }
+  /// The program's continuation, without a map.
+  std::optional<std::string> ContinueFlowlines(const TPathRequest& request) override {
+    const TContinuation done = aquarond::ContinueFlowlines(request, nullptr);
+    if (!done.Error.empty()) return done.Error;
+    return std::nullopt;
   }
 };
 

@@ -13,6 +13,8 @@
 
 namespace aquarond {
 
+class TLogSink;
+class TModel;
 class TRunControl;
 
 /// Which choices the stop dialog ("Stop calculation") offers.
@@ -72,6 +74,10 @@ struct TPathRequest {
   std::filesystem::path StartFile;   ///< the flowline file to continue (exists)
   std::filesystem::path ResultFile;  ///< the file to write
   double Years = 0.0;                ///< extra travel time, years
+  // Filled in by the calculation that asks (none owned):
+  TModel* Model = nullptr;               ///< the model whose heads and layers drive the lines
+  TLogSink* Log = nullptr;               ///< the calculation log
+  const TRunControl* Control = nullptr;  ///< its stop request ends the continuation
 };
 
 /// The program around a calculation. Every call comes from the thread that runs the
@@ -117,9 +123,10 @@ public:
   /// passed to output line by line (window: appended to the log). Never uses a shell.
   virtual TProgramResult RunProgram(const TProgramRequest& request, const TRunControl& control,
                                     const std::function<void(const std::string&)>& output) = 0;
-  /// Continues the three-dimensional flowlines of request on the user-interface thread; answers
-  /// an error text on failure. Without the flowline subsystem: "Flowline continuation is not
-  /// available".
+  /// Continues the three-dimensional flowlines of request (with the model, the log and the run
+  /// control filled in); answers an error text on failure. Called on the calculation's thread,
+  /// which waits: a host with a map hands the new flowline layer to the user-interface thread.
+  /// A host without the flowline subsystem answers "Flowline continuation is not available".
   virtual std::optional<std::string> ContinueFlowlines(const TPathRequest& request) {
     (void)request;
     return std::string("Flowline continuation is not available");

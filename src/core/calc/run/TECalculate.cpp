@@ -272,9 +272,13 @@ TProgramResult TECalculate::RunProgram(const TProgramRequest& request,
 }
 
 std::optional<std::string> TECalculate::ContinueFlowlines(const TPathRequest& request) {
-  std::optional<std::string> errorText;
-  Synchronise([&] { errorText = host_.ContinueFlowlines(request); });
-  return errorText;
+  // Traced here, on the calculation's thread: the modal calculation window keeps the model
+  // still, and only the finished layer goes to the user-interface thread (the host's part).
+  TPathRequest full = request;
+  full.Model = &model_;
+  full.Log = &log_;
+  full.Control = &control_;
+  return host_.ContinueFlowlines(full);
 }
 
 void TECalculate::PauseRun() {
