@@ -73,6 +73,9 @@ public:
   bool ZoomAreaActive() const { return zoomArea_; }
   /// Blocks the context menu (drawing mode while a profile line is pending).
   void SetContextMenuBlocked(bool blocked) { contextMenuBlocked_ = blocked; }
+  /// Takes left (left true) and right button presses at a model point (m) before the map does,
+  /// outside panning and zoom areas; answering true consumes the press. Null: none taken.
+  std::function<bool(bool left, double x, double y)> PointClick;
 
   QAction* ZoomAreaAction() const { return zoomAreaAction_; }      ///< "Zoom area"
   QAction* PreviousViewAction() const { return previousAction_; }  ///< "&Previous view"
