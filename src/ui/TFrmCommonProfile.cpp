@@ -77,7 +77,7 @@ private:
 TFrmCommonProfile::TFrmCommonProfile(std::unique_ptr<TProfView> view, TPersistentProf& settings, const TModel& model,
                                      const TGlobalOptions& options, const QString& caption,
                                      const QString& fitCaption, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       model_(model),
       options_(options),
       settings_(settings),
@@ -105,6 +105,12 @@ TFrmCommonProfile::TFrmCommonProfile(std::unique_ptr<TProfView> view, TPersisten
     if (view_->ZoomOut()) Draw();
     zoomOut_->setEnabled(view_->CanZoomOut());
   });
+  // Ctrl+C belongs to this window while it is active (the main window's Ctrl+C copies the map).
+  auto* copy = new QAction(this);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WindowShortcut);
+  addAction(copy);
+  connect(copy, &QAction::triggered, this, &TFrmCommonProfile::CopyToClipboard);
   fit_ = new QAction(fitCaption, this);
   fit_->setObjectName(QStringLiteral("actionProfileFit"));
   connect(fit_, &QAction::triggered, this, [this] {
@@ -222,14 +228,6 @@ void TFrmCommonProfile::Release(const QPoint& at) {
 QString TFrmCommonProfile::StatusText() const { return status_->text(); }
 
 void TFrmCommonProfile::CopyToClipboard() { QApplication::clipboard()->setImage(picture_); }
-
-void TFrmCommonProfile::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Copy)) {
-    CopyToClipboard();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
 
 void TFrmCommonProfile::closeEvent(QCloseEvent* event) {
   const QRect place = isMaximized() ? normalGeometry() : geometry();

@@ -21,8 +21,10 @@ class TModel;
 class TPersistentProf;
 class TProfCanvasWidget;
 
-/// A tool window that stays on top. The derived window makes the picture (TProfView) and says
-/// what its options dialog is. The model and options are referred to and must outlive it.
+/// A window of its own that stays on top (not a tool window, whose keys would be the main
+/// window's: Ctrl+C copies this picture, not the map). The derived window makes the picture
+/// (TProfView) and says what its options dialog is. The model and options are referred to and
+/// must outlive it.
 ///
 /// Popup menu of the picture: "Zoom &in" (checkable; the pointer becomes a cross, the status
 /// line shows "x = %-1.2f  y = %-1.2f" in data values and a left drag draws a yellow rubber band
@@ -78,7 +80,6 @@ signals:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
   const TModel& model_;
   const TGlobalOptions& options_;
