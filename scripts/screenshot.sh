@@ -2,8 +2,8 @@
 # Makes, drawn on a virtual X server (Xvfb) at 1280 x 720 pixels: docs/main-window.png (the main
 # window with the polder example after "&Go calculate" and a water balance of marked nodes),
 # docs/calc-options.png (the two pages of the "Calculation options" window), docs/flow-window.png
-# (below), docs/time-curves.png (the time curves of the pumping test) and docs/grid-generator.png
-# (the grid generator's example). Works on copies of the
+# (below), docs/time-curves.png (the time curves of the pumping test), docs/grid-generator.png
+# (the grid generator's example) and docs/profile.png (below). Works on copies of the
 # examples, so the bundled files stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,3 +34,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_curve_screenshot" "$
 
 # docs/grid-generator.png: the grid generator's example input generated to the end.
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_grid_screenshot" "$root/docs/grid-generator.png"
+
+# docs/profile.png: the polder example with a well at its centre, the head contours and the
+# profile of the heads along a line through the well.
+rm -f "$work"/polder.#*
+cp "$root"/examples/polder/* "$work/"
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_profile_screenshot" "$work/polder.fpr" "$root/docs/profile.png"
