@@ -17,8 +17,10 @@
 #include <cstdio>
 
 #include "TQtCanvas.h"
+#include "TQtPrompt.h"
 #include "options/TGlobalOptions.h"
 #include "options/TPersistentProf.h"
+#include "support/Errors.h"
 
 namespace aquarond {
 
@@ -158,15 +160,21 @@ void TFrmCommonProfile::Rebuild() {
 void TFrmCommonProfile::Draw() {
   const QSize size = canvas_->size();
   QImage image(std::max(size.width(), 1), std::max(size.height(), 1), QImage::Format_RGB32);
+  QString failure;
   {
     TQtCanvas canvas(image);
     TCanvasGraphPlotter plotter(canvas, MetricsOf(canvas_->font()));
-    view_->Draw(plotter, image.width(), image.height(), model_, options_.Colors);
+    try {
+      view_->Draw(plotter, image.width(), image.height(), model_, options_.Colors);
+    } catch (const TDataError& error) {
+      failure = QString::fromStdString(error.what());
+    }
   }
   picture_ = image;
   dragging_ = false;
   zoomOut_->setEnabled(view_->CanZoomOut());
   canvas_->update();
+  if (!failure.isEmpty()) ShowMessage(nullptr, this, TMessageKind::Error, failure);
 }
 
 void TFrmCommonProfile::ToggleBand() {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "charts/CurveScales.h"
 #include "flow/Tsectie.h"
 #include "options/TPersistentProfile.h"
+#include "support/Errors.h"
 #include "support/Rounding.h"
 
 namespace aquarond {
@@ -249,12 +251,22 @@ void TProfView::Draw(TGraphPlotter& plotter, int width, int height, const TModel
   lastWidth_ = width;
   lastHeight_ = height;
   if (changed_) {
-    Sample(model);
+    changed_ = false;
+    try {
+      Sample(model);
+    } catch (const std::bad_alloc&) {
+      // Nothing sampled: the picture shows its background, the scales stay as they were.
+      line_.ClearRecords();
+      plotter.Begin(width, height, palette[static_cast<std::size_t>(IsPaletteIndex(settings_.BackgroundColorIndex)
+                                                                        ? settings_.BackgroundColorIndex
+                                                                        : 0)]);
+      plotter.End();
+      throw TDataError("Out of Memory");
+    }
     if (HasRecords()) {
       LayOut(plotter, width, height);
       laidOut_ = true;
     }
-    changed_ = false;
   }
   const auto colour = [&](int index) { return palette[static_cast<std::size_t>(IsPaletteIndex(index) ? index : 0)]; };
   const TColor background = colour(settings_.BackgroundColorIndex);

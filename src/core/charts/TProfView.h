@@ -86,7 +86,9 @@ public:
 
   /// Marks the data as changed: the next Draw samples and lays out again.
   void DataChanged() { changed_ = true; }
-  /// Draws the picture of width x height pixels for the model with the palette.
+  /// Draws the picture of width x height pixels for the model with the palette. When sampling
+  /// runs out of memory the picture is only its background and TDataError "Out of Memory" is
+  /// thrown; the scales keep their values.
   void Draw(TGraphPlotter& plotter, int width, int height, const TModel& model, const TPalette& palette);
 
   /// Zooms to the pixel rectangle between two corners of the last picture: refused (false) when

@@ -172,6 +172,29 @@ TEST_F(ProfViewPicture, MarginsScalesAndHeadLines) {
   EXPECT_EQ(Texts().front(), "1") << "no layer numbers";
 }
 
+TEST_F(ProfViewPicture, GridsLieUnderTheLinesAndTheMarginsClipThem) {
+  settings.HorizontalGrid = settings.VerticalGrid = true;
+  Draw();
+  const TProfLayout& layout = view.Layout();
+  const auto first = [&](const std::string& prefix) {
+    for (std::size_t i = 0; i < canvas.Lines.size(); ++i)
+      if (canvas.Lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+  };
+  const int grid = first("pixel "), line = first("polyline "), margin = first("polygon "), label = first("text ");
+  EXPECT_LT(grid, line);
+  EXPECT_LT(line, margin);
+  EXPECT_LT(margin, label) << "the layer numbers are written beside the plot after the clearing";
+  EXPECT_EQ(canvas.Count("polygon "), 3) << "left, bottom and right margins";
+  // The dotted vertical line of the distance tick 40 m, the right edge: every other pixel from the
+  // top to the bottom.
+  const int column = layout.Right;
+  int dots = 0;
+  for (const std::string& recorded : canvas.Lines)
+    dots += recorded.rfind("pixel " + std::to_string(column) + ",", 0) == 0 ? 1 : 0;
+  EXPECT_GE(dots, (layout.Bottom - layout.Top) / 2);
+}
+
 TEST_F(ProfViewPicture, LinesEndAtTheHorizontalMaximumByInterpolation) {
   settings.AutoHorizontal = false;
   settings.HorizontalMin = 5.0;
