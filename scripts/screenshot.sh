@@ -45,3 +45,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_viewer_screenshot" "
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_grid_screenshot" "$root/docs/grid-generator.png"
 # docs/mesh-generator.png: the mesh generator's example input, its graded mesh.
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_grid_screenshot" "$root/docs/mesh-generator.png" mesh
+
+# docs/profile.png: the polder example with a well at its centre, the head contours and the
+# profile of the heads along a line through the well.
+rm -f "$work"/polder.#*
+cp "$root"/examples/polder/* "$work/"
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_profile_screenshot" "$work/polder.fpr" "$root/docs/profile.png"

@@ -53,6 +53,7 @@
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
 #include "modes/DrawingCommands.h"
+#include "TProfileController.h"
 #include "modes/FlowCommands.h"
 #include "modes/GridCommands.h"
 #include "modes/MeshCommands.h"
@@ -202,6 +203,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
   drawColorIndex_ = document_.Options().GenerateGridColorIndex;
   gridController_ = std::make_unique<TGridController>(static_cast<TCommandContext&>(*this), this);
   tracing_ = new TTraceRunner([this] { map_->update(); }, this);
+  profiles_ = new TProfileController(document_, *map_, this);
   // A closed parameter file takes its contour layers along.
   document_.FileInOut().Hooks.DropLayers = [this](const std::vector<int>& kinds) {
     TNetwerk& view = map_->Netwerk();
@@ -432,6 +434,8 @@ void TfrmMain::BuildMenus() {
   options->addAction("&Units...", this, &TfrmMain::ChooseUnits)->setObjectName("actionUnits");
   options->addAction("Save &settings", this, &TfrmMain::SaveSettings);
   options->addAction("&Defaults", this, &TfrmMain::LoadDefaultOptions)->setObjectName("actionDefaults");
+  QAction* profileOptions = options->addAction("&Profile...", this, [this] { profiles_->EditOptions(); });
+  profileOptions->setObjectName("actionProfileOptions");
 
   // Tools.
   QMenu* tools = menuBar()->addMenu("&Tools");
@@ -466,6 +470,9 @@ void TfrmMain::BuildMenus() {
   });
   copyTimeCurve_->setObjectName("actionCopyTimeCurve");
   copyTimeCurve_->setEnabled(false);
+  QAction* copyProfile = clipboard->addAction("Profile", this, [this] { profiles_->CopyPicture(); });
+  copyProfile->setObjectName("actionCopyProfile");
+  profiles_->AttachCommands(Command("actionSelectProfile"), Command("actionDrawProfile"), profileOptions, copyProfile);
   QAction* exportSpecial =
       exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportAsciiQuantity(*this); });
   exportSpecial->setObjectName("actionExportSpecial");
@@ -811,6 +818,7 @@ void TfrmMain::ModelLoadedOrCleared() {
   for (QAction* action : modelCommands_) action->setEnabled(loaded);
   document_.Options().CalcOptions.BuildQuantityCodes(document_.Model().LayerCount());
   panel_->Reset();
+  profiles_->ModelReplaced();
   TNetwerk& view = map_->Netwerk();
   view.ClearLayers();
   view.ShowBalanceAreas = false;
@@ -916,6 +924,7 @@ void TfrmMain::SetMode(Tmode mode) {
   vivi_.MainStatus.Mode = mode;
   if (old == moWalk && old != mode) EndMarkers();
   if (auto* editor = findChild<TNetworkEditController*>()) editor->ModeChanged(old, mode);
+  if (old == moDraw && old != mode) profiles_->SetSelecting(false);
   map_->SetContextMenuBlocked(mode == moWalk && automarker_->isChecked());
 
   // The old mode's commands lose their keys, the new mode's get them, in the table's order.
@@ -1118,6 +1127,7 @@ void TfrmMain::RunCalculation(bool autoClose, QWidget* parent) {
           document_.CalculationReplacedModel();
         } else {
           map_->Redraw();
+          if (what == TViewRefresh::StepViews) profiles_->Rebuild();
         }
       },
       prompt_.get(), [this](const std::string& name, TStroomBaan& path) { AddContinuedFlowlines(*this, name, path); });
@@ -1141,7 +1151,8 @@ void TfrmMain::RunCalculation(bool autoClose, QWidget* parent) {
   }
   map_->SetBlinking(document_.Model().NodeCount() > 0 && Mode() != moDraw);
   if (balance_ && balance_->isVisible() && !balance_->Recompute()) ReleaseBalanceButtons();
-  // The heads changed: the tables and the node-value layer show the new ones.
+  // The heads changed: the tables, the node-value layer and the profile show the new ones.
+  profiles_->Rebuild();
   panel_->ShowNode();
   ShowQuantityOnMap();
   RefreshStatus();

@@ -35,6 +35,7 @@ class TTraceRunner;
 class TfrmLegend;
 class TfrmWaterBalance;
 class TfrmCurve;
+class TProfileController;
 class TGridController;
 
 /// Main window over one document (not owned), which must outlive it.
@@ -137,6 +138,7 @@ private:
   void WaterBalance(int set, bool pressed) override;
   TGeneratorCommands& Generator() override;
   void ShowLegend(const TParTekening& layer) override;
+  TProfileController& Profiles() override { return *profiles_; }
 
   /// The action of a table entry, owned by the window; its key works wherever the focus is.
   QAction* CommandAction(const TCommandEntry& entry);
@@ -239,6 +241,7 @@ private:
   QPointer<TfrmCurve> curves_;        ///< the time-curve window, once made
   QAction* copyTimeCurve_ = nullptr;  ///< Export > Copy to clipboard > "Time-curve"
   TTraceRunner* tracing_ = nullptr;   ///< child of the window
+  TProfileController* profiles_ = nullptr;  ///< child of the window: the profile line and window
   QPointer<TfrmLegend> legend_;
   QAction* legendItem_ = nullptr;  ///< View > "&Legend"
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)

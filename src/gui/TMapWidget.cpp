@@ -323,7 +323,12 @@ void TMapWidget::resizeEvent(QResizeEvent*) {
 }
 
 void TMapWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  const bool left = event->button() == Qt::LeftButton;
+  if (PointClick && !panMode_ && !zoomArea_ && (left || event->button() == Qt::RightButton)) {
+    const QPoint at = event->position().toPoint();
+    if (PointClick(left, view_->ModelX(at.x()), view_->ModelY(at.y()))) return;
+  }
+  if (!left) return;
   blinkTimer_.stop();
   const QPoint point = event->position().toPoint();
   pressPoint_ = point;

@@ -79,6 +79,9 @@ public:
   void SetNodeDragging(bool on);
   /// True while a node drag is in progress (the button held).
   bool NodeDragActive() const { return nodeDrag_; }
+  /// Takes left (left true) and right button presses at a model point (m) before the map does,
+  /// outside panning and zoom areas; answering true consumes the press. Null: none taken.
+  std::function<bool(bool left, double x, double y)> PointClick;
 
   QAction* ZoomAreaAction() const { return zoomAreaAction_; }      ///< "Zoom area"
   QAction* PreviousViewAction() const { return previousAction_; }  ///< "&Previous view"

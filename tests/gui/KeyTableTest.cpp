@@ -161,7 +161,8 @@ private slots:
                                                      "actionReadParameterFile", "actionSaveParameterFile"};
     QTest::newRow("drawing") << moDraw << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
                                                       "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
-                                                      "actionDrawContours", "actionDrawFlowlines"};
+                                                      "actionDrawContours", "actionDrawFlowlines", "actionSelectProfile",
+                                                      "actionDrawProfile"};
     QTest::newRow("alter grid") << moResize
                                 << QStringList{"actionRelocateNode",         "actionSwapConnection",
                                                "actionAddNode",              "actionRemoveNode",

@@ -2,6 +2,7 @@
 
 #include "TDocument.h"
 #include "TMapWidget.h"
+#include "TProfileController.h"
 #include "mapview/TTekening.h"
 #include "modes/FlowCommands.h"
 
@@ -15,6 +16,14 @@ void ShowLayer(TCommandContext& context, const char* name) {
   map.StopDrawing();
   map.Netwerk().ShowNamedLayer(name, context.Document().Options().Palette(context.DrawColorIndex()));
   map.Redraw();
+}
+
+/// A checkable command of the profile, enabled while a model is loaded.
+TCommandEntry ProfileCommand(const QString& name, const QString& caption, const QString& toolbarText, Qt::Key key,
+                             std::function<void(bool)> run) {
+  TCommandEntry entry = ModelCommand(name, caption, toolbarText, key, std::move(run));
+  entry.Kind = TCommandKind::Button;
+  return entry;
 }
 
 }  // namespace
@@ -37,6 +46,10 @@ std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
       ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
       ModelCommand("actionDrawContours", "Draw contours", "Contours", Qt::Key_F7, [c](bool) { DrawContours(*c); }),
       ModelCommand("actionDrawFlowlines", "Draw flowlines", "Flowlines", Qt::Key_F9, [c](bool) { DrawFlowlines(*c); }),
+      ProfileCommand("actionSelectProfile", "Select profile", "Select", Qt::Key_F10,
+                     [c](bool on) { c->Profiles().SetSelecting(on); }),
+      ProfileCommand("actionDrawProfile", "Draw profile", "Profile", Qt::Key_F11,
+                     [c](bool on) { c->Profiles().ShowProfile(on); }),
       // F: new contour and flowline layers in full colour.
       KeyEntry(
           Qt::Key_F, [c](bool) { c->Map().Netwerk().FullColor = true; }, TKeyMatch::WithoutShift),

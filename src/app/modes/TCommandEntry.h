@@ -22,6 +22,7 @@ class TGeneratorCommands;
 class TMapWidget;
 class TParTekening;
 class TPrompt;
+class TProfileController;
 class TTraceRunner;
 class TVivi;
 
@@ -102,6 +103,8 @@ public:
   virtual TTraceRunner& Tracing() = 0;
   /// Shows the "Legend" window for a full-colour contour layer (ticks "&Legend").
   virtual void ShowLegend(const TParTekening& layer) = 0;
+  /// The profile line, its selection on the map and the profile window.
+  virtual TProfileController& Profiles() = 0;
 };
 
 /// The "Draw grid" command of several modes: the "Model grid" layer in the drawing colour.

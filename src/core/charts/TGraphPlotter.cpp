@@ -87,4 +87,12 @@ void TCanvasGraphPlotter::Text(const TGraphAnchor& at, const std::string& text) 
   canvas_.Text(pixel.X, pixel.Y, text);
 }
 
+void TCanvasGraphPlotter::FillPixels(int left, int top, int right, int bottom, TColor color) {
+  if (right <= left || bottom <= top) return;
+  canvas_.SetBrush(color, TBrushPattern::Solid);
+  canvas_.SetPenColor(color);
+  canvas_.Polygon({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}});
+  canvas_.SetPenColor(pen_);
+}
+
 }  // namespace aquarond

@@ -84,6 +84,9 @@ public:
   virtual void Polyline(const std::vector<TGraphPoint>& points) = 0;
   /// Text (UTF-8) whose top left corner is the anchor.
   virtual void Text(const TGraphAnchor& at, const std::string& text) = 0;
+  /// Fills the pixels left <= x < right, top <= y < bottom of the picture with colour: a screen
+  /// clears a margin with it; paper has no margins to clear, so a file plotter draws nothing.
+  virtual void FillPixels(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, TColor /*color*/) {}
   /// Ends the picture.
   virtual void End() {}
 };
@@ -114,6 +117,8 @@ public:
   void Line(const TGraphAnchor& a, const TGraphAnchor& b, TGraphLine style) override;
   void Polyline(const std::vector<TGraphPoint>& points) override;
   void Text(const TGraphAnchor& at, const std::string& text) override;
+  /// A solid polygon in the colour; the pen colour stays.
+  void FillPixels(int left, int top, int right, int bottom, TColor color) override;
   void End() override { canvas_.Flush(); }
 
   /// The pixel of an anchor.

@@ -31,8 +31,8 @@ public:
   int AxisColorIndex = 15;          ///< palette index 0..15 of the axes
 
   /// Repairs hand-set scales before a picture is built: for each axis that is not automatic an
-  /// interval of 0 becomes (max − min)/50, and the axis turns automatic again when the interval is
-  /// not positive or max does not exceed min.
+  /// interval of 0, or one that would give more than 1000 ticks, becomes (max − min)/50, and the
+  /// axis turns automatic again when the interval is not positive or max does not exceed min.
   void CheckScales();
 
   /// Field-by-field comparison of the shared settings.

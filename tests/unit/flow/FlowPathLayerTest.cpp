@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "NetworkBuilders.h"
+#include "flow/ProfileLineLayer.h"
+#include "flow/Tsectie.h"
 #include "flow/TFlowLineTekening.h"
 #include "mapview/MapScale.h"
 #include "mapview/TNetwerk.h"
@@ -69,6 +71,26 @@ TEST(FlowPathLayerTest, MapHostDrawsInItsColourAndSeesTheCanvas) {
   EXPECT_FALSE(host.Visible(100, 50));  // the border counts as outside
   EXPECT_FALSE(host.StopRequested());
   EXPECT_TRUE(host.StopRequested());
+}
+
+TEST(FlowPathLayerTest, ProfileLineIsYellowInXorWithARedBandBesideThreeDimensionalLayers) {
+  TFlowMap map;
+  Tsectie line;
+  line.AX = 10, line.AY = 20, line.BX = 70, line.BY = 20;
+  DrawProfileLine(map.view, line, 5.0);
+  EXPECT_EQ(map.canvas.Lines, (std::vector<std::string>{"xor on", "line 10,80 70,80 #FFFF00", "xor off"}));
+
+  map.view.AddLayer(std::make_unique<TFlowLineTekening>("flat.#01", 0x0000FF, false));
+  map.canvas.Lines.clear();
+  DrawProfileLine(map.view, line, 5.0);
+  EXPECT_EQ(map.canvas.Count("line"), 1) << "a 2-dimensional layer has no band";
+
+  map.view.AddLayer(std::make_unique<TFlowLineTekening>("deep.#02", 0x0000FF, true));
+  map.canvas.Lines.clear();
+  DrawProfileLine(map.view, line, 5.0);
+  EXPECT_EQ(map.canvas.Lines, (std::vector<std::string>{"xor on", "line 10,80 70,80 #FFFF00",
+                                                        "line 10,75 70,75 #FF0000", "line 10,85 70,85 #FF0000",
+                                                        "xor off"}));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(PersistentProf, CheckScalesRepairsHandSetAxes) {
       {"automatic axis is left alone", true, 0.0, 0.0, 0.0, true, 0.0},
       {"usable hand-set axis", false, 0.0, 10.0, 2.0, false, 2.0},
       {"interval 0 becomes a fiftieth of the range", false, -5.0, 5.0, 0.0, false, 0.2},
+      {"an interval of more than 1000 ticks is capped", false, 0.0, 1e6, 0.001, false, 2e4},
+      {"1000 ticks are kept", false, 0.0, 10.0, 0.01, false, 0.01},
       {"negative interval", false, 0.0, 10.0, -1.0, true, -1.0},
       {"max equal to min", false, 5.0, 5.0, 1.0, true, 1.0},
       {"max below min, interval 0", false, 10.0, 0.0, 0.0, true, -0.2},
