@@ -5,6 +5,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -153,6 +154,7 @@ int COptimizeController::Run() {
   workers = std::clamp(workers, 1, std::max(n, 1));
   workers_.clear();
   workersUsed_ = workers;
+  sensitivitySeconds_ = 0.0;
   for (int w = 0; w < workers; ++w) {
     auto worker = std::make_unique<TWorker>();
     worker->Copy.CopyForCalculation(model_);
@@ -382,7 +384,9 @@ int COptimizeController::Regression() {
   Eigen::VectorXd z(n), w(n), s(n);
   for (;;) {
     ++data_.Iteration;
+    const auto started = std::chrono::steady_clock::now();
     Sensitivities(p_, jacobian_);
+    sensitivitySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (failureStatus_ != 0) return failureStatus_;
 
     const Eigen::Map<const Eigen::MatrixXd> jacobian(jacobian_.data(), m, n);

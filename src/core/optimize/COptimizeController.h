@@ -79,6 +79,8 @@ public:
   /// The sensitivity matrix of the last iteration: m x n, column-major (column i at i * m), in
   /// residual metres per unit of the variable.
   const std::vector<double>& Jacobian() const { return jacobian_; }
+  /// Wall-clock time of the sensitivity runs of the last Run, s (for measurements).
+  double SensitivitySeconds() const { return sensitivitySeconds_; }
   /// Number of workers the last Run used.
   int WorkersUsed() const { return workersUsed_; }
 
@@ -127,6 +129,7 @@ private:
   std::string failure_;                      ///< message of a run that could not be done
   int failureStatus_ = 0;
   int workersUsed_ = 0;
+  double sensitivitySeconds_ = 0.0;
   TModelHeads savedHeads_;
 };
 
