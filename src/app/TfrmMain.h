@@ -35,6 +35,7 @@ class TTraceRunner;
 class TfrmLegend;
 class TfrmWaterBalance;
 class TfrmCurve;
+class TfrmOptimization;
 class TGridController;
 
 /// Main window over one document (not owned), which must outlive it.
@@ -174,6 +175,8 @@ private:
   /// "&Time curves...": shows the time-curve window (made at the first call), asking for a file
   /// when it has none.
   void ShowTimeCurves();
+  /// Opens the fitting window "Parameter Optimization" (made once, its lists refreshed).
+  void ShowOptimization();
 
   /// After a model was opened or cleared: walking mode, the head as the quantity, commands
   /// enabled exactly while a model is loaded, balance cleared, map fitted and redrawn.
@@ -236,6 +239,7 @@ private:
 
   QPointer<TfrmWaterBalance> balance_;
   QPointer<TfrmCurve> curves_;        ///< the time-curve window, once made
+  QPointer<TfrmOptimization> optimization_;  ///< the fitting window, once made; gone with the model
   QAction* copyTimeCurve_ = nullptr;  ///< Export > Copy to clipboard > "Time-curve"
   TTraceRunner* tracing_ = nullptr;   ///< child of the window
   QPointer<TfrmLegend> legend_;
