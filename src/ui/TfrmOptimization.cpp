@@ -281,7 +281,7 @@ void TfrmOptimization::Prepare() {
   for (QTableWidget* table : {fieldTable_, residualTable_}) {
     std::vector<QString> kept;
     for (int r = 0; r < table->rowCount(); ++r) {
-      auto* box = static_cast<QComboBox*>(table->cellWidget(r, table == fieldTable_ ? FieldRegister : ResSource));
+      auto* box = static_cast<QComboBox*>(table->cellWidget(r, table == fieldTable_ ? int(FieldRegister) : int(ResSource)));
       kept.push_back(box != nullptr ? box->currentText() : QString());
     }
     table->setRowCount(aquifers);
