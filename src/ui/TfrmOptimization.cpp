@@ -603,8 +603,11 @@ void TfrmOptimization::ShowResultTable(int k) {
   resultTable_->setColumnCount(static_cast<int>(columns));
   for (std::size_t r = 0; r < table.Rows.size(); ++r)
     for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(table.Rows[r][c]));
-      item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+      const QString text = QString::fromStdString(table.Rows[r][c]);
+      auto* item = new QTableWidgetItem(text);
+      // Numbers (right-aligned in their fields) to the right, names and captions to the left.
+      const bool number = !text.isEmpty() && (text[0] == ' ' || text[0] == '-' || text[0].isDigit());
+      item->setTextAlignment(c > 0 && number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
       resultTable_->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   resultTable_->resizeColumnsToContents();

@@ -362,7 +362,9 @@ int COptimizeController::Regression() {
   TWorker& main = *workers_.front();
   Activity(SumOfSquaresText);
   const int baseRow = AddHistoryRow(data_.Iteration, p_);
-  const TRunOutcome base = RunModel(main, p_, true, true, nullptr);
+  const std::atomic<int> sequential{SequentialRun};
+  TSweepRelay relay(progress_, sequential, SequentialRun);
+  const TRunOutcome base = RunModel(main, p_, true, true, &relay);
   if (base.Interrupted) return OptimizeStatus::Stopped;
   if (base.Unstable) {
     failure_ = UnstableRunText;
@@ -421,7 +423,7 @@ int COptimizeController::Regression() {
 
       const int row = AddHistoryRow(data_.Iteration, trial);
       Activity(SumOfSquaresText);
-      const TRunOutcome outcome = RunModel(main, trial, true, true, nullptr);
+      const TRunOutcome outcome = RunModel(main, trial, true, true, &relay);
       if (outcome.Interrupted) return OptimizeStatus::Stopped;
       // A trial whose heads diverge is a failed trial.
       const double trialSum = outcome.Unstable ? std::numeric_limits<double>::infinity() : outcome.Sum;
