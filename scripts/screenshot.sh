@@ -51,3 +51,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_grid_screenshot" "$r
 rm -f "$work"/polder.#*
 cp "$root"/examples/polder/* "$work/"
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_profile_screenshot" "$work/polder.fpr" "$root/docs/profile.png"
+
+# docs/optimization-results.png: the results of fitting the calibration example ("Parameters"),
+# grabbed by the window test of fitting when it is asked to.
+(cd "$build" && QT_QPA_PLATFORM=offscreen AQUAROND_EXAMPLES="$root/examples" \
+  AQUAROND_OPTIMIZATION_SCREENSHOT="$root/docs/optimization-results.png" \
+  ./tests/gui/gui_OptimizationWindowTest theExampleIsFittedAndAccepted > /dev/null)

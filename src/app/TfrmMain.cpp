@@ -38,6 +38,7 @@
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
 #include "TfrmCurve.h"
+#include "TfrmOptimization.h"
 #include "TfrmImportXyz.h"
 #include "TfrmLegend.h"
 #include "TfrmMapOptions.h"
@@ -226,6 +227,7 @@ TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), 
           [this](const QString& message) { prompt_->Show(TMessageKind::Error, message.toStdString()); });
 
   connect(&document_, &TDocument::networkChanged, this, [this] {
+    delete optimization_;  // its rows and results belong to the model that went
     ++modelReplacements_;
     vivi_.Viewer.Forget();
     ModelLoadedOrCleared();
@@ -441,6 +443,9 @@ void TfrmMain::BuildMenus() {
   QMenu* tools = menuBar()->addMenu("&Tools");
   tools->setObjectName("menuTools");
   tools->addAction("&Time curves...", this, &TfrmMain::ShowTimeCurves)->setObjectName("actionTimeCurves");
+  QAction* optimization = tools->addAction("Optimization", this, &TfrmMain::ShowOptimization);
+  optimization->setObjectName("actionOptimization");
+  modelCommands_.push_back(optimization);
   viewer3d_ = tools->addAction("3D &Viewer", this, [this] {
     if (!tracing_->Running()) ShowViewer(*this);  // a trace still adds to the flowline layers
   });
@@ -789,7 +794,23 @@ void TfrmMain::ShowTimeCurves() {
   if (curves_->File() == nullptr) curves_->OpenFromDialog();
 }
 
+void TfrmMain::ShowOptimization() {
+  if (!optimization_) {
+    optimization_ = new TfrmOptimization(document_, this);
+  } else {
+    optimization_->Prepare();
+  }
+  optimization_->show();
+  optimization_->raise();
+  optimization_->activateWindow();
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // A fit not accepted puts its heads back before the question about saving.
+  if (optimization_) {
+    optimization_->reject();
+    delete optimization_;
+  }
   map_->StopDrawing();
   closing_ = true;
   StopInterpolation();

@@ -36,6 +36,7 @@ class TfrmLegend;
 class TfrmWaterBalance;
 class TfrmCurve;
 class TProfileController;
+class TfrmOptimization;
 class TGridController;
 
 /// Main window over one document (not owned), which must outlive it.
@@ -176,6 +177,8 @@ private:
   /// "&Time curves...": shows the time-curve window (made at the first call), asking for a file
   /// when it has none.
   void ShowTimeCurves();
+  /// Opens the fitting window "Parameter Optimization" (made once, its lists refreshed).
+  void ShowOptimization();
 
   /// After a model was opened or cleared: walking mode, the head as the quantity, commands
   /// enabled exactly while a model is loaded, balance cleared, map fitted and redrawn.
@@ -239,6 +242,7 @@ private:
 
   QPointer<TfrmWaterBalance> balance_;
   QPointer<TfrmCurve> curves_;        ///< the time-curve window, once made
+  QPointer<TfrmOptimization> optimization_;  ///< the fitting window, once made; gone with the model
   QAction* copyTimeCurve_ = nullptr;  ///< Export > Copy to clipboard > "Time-curve"
   TTraceRunner* tracing_ = nullptr;   ///< child of the window
   TProfileController* profiles_ = nullptr;  ///< child of the window: the profile line and window

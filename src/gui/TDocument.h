@@ -156,6 +156,10 @@ public:
   /// project named networkFile with ".fpr"; announces the new network.
   void AdoptGeneratedModel(const std::string& networkFile);
 
+  /// The fit of parameters to observed heads wrote heads or values into the model: the views
+  /// refresh (dataChanged).
+  void FitChangedModel() { emit dataChanged(); }
+
 signals:
   /// The network or the whole model was replaced.
   void networkChanged();

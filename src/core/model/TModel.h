@@ -289,6 +289,17 @@ public:
   /// C, T, optional lists, top system; anisotropy directions by their angle). Numbers 1-based.
   void AverageNode(int newNode, int a, int b);
 
+  // --- copies for a calculation (TModelCopy.cpp) ----------------------------------------------
+  /// Makes this model a deep copy of source: nodes with every field and their neighbour lists
+  /// (referring to this model's nodes), layer records, fixed bits, optional lists, top systems,
+  /// extra registers, label sets, header lines and counts. The copy has no registry link and
+  /// no undo snapshot; what it had before is destroyed. For calculations on a model of their own.
+  void CopyForCalculation(const TModel& source);
+  /// Puts back the values a calculation may change from source, which must have the network
+  /// of the last CopyForCalculation (same nodes and aquifers): layer records, fixed bits, the
+  /// optional lists and every top-system value. Allocates nothing when the shapes agree.
+  void ResetCalculationValues(const TModel& source);
+
 private:
   Tnode& AdoptNode(std::unique_ptr<Tnode> node);
   /// Frees nodes already taken out of Nodes and removes every reference to them.

@@ -105,6 +105,10 @@ public:
   /// Values per node of the list that holds kind (18 .. 30); 0 for other kinds.
   static int ValuesPerNode(int kind);
 
+  /// Copies every system, register and name of other (not the registry link). Lists of the
+  /// same length are overwritten in place.
+  void CopyValuesFrom(const TTopSystem& other);
+
 private:
   /// The 0-based index of a 1-based number as an iterator offset.
   static std::ptrdiff_t Offset(int number) { return static_cast<std::ptrdiff_t>(ZeroBased(number)); }
