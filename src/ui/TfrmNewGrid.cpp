@@ -5,11 +5,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
+
 namespace aquarond {
 
 TfrmNewGrid::TfrmNewGrid(QWidget* parent) : QDialog(parent) {
   setWindowTitle("New grid");
   setObjectName("frmNewGrid");
+  SetHelpContext(this, HelpContext::NewGrid);
   auto* layout = new QVBoxLayout(this);
   const auto group = [&](const char* title, std::initializer_list<std::pair<int, const char*>> items) {
     auto* box = new QGroupBox(title, this);
