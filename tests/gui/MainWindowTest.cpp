@@ -506,6 +506,7 @@ private slots:
     // With recent files the program starts as it was left: no offer.
     shown = answer("buttonEmpty");
     window.OfferFirstStart();
+    QCoreApplication::processEvents();  // the answer finds no dialog
     QVERIFY(!*shown);
 
     // A new network starts the grid generator.
