@@ -1,5 +1,5 @@
-// The help window over the manual: F1 in the main window and in a dialog, the "&Help" buttons of
-// two dialogs, back and forward, search, and a manual that is missing.
+// The help window over the manual: F1 in the main window, in a modal dialog and in every other
+// window, the "&Help" buttons of two dialogs, back and forward, search, and a missing manual.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,18 +11,36 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 #include "TDataPanel.h"
 #include "TDocument.h"
 #include "THelpBrowser.h"
 #include "TMapWidget.h"
+#include "TfrmAddToProject.h"
+#include "TfrmAquifers.h"
+#include "TfrmAsciiExport.h"
 #include "TfrmCalcOptions.h"
+#include "TfrmCurve.h"
+#include "TfrmFlowline.h"
+#include "TfrmHexagon.h"
+#include "TfrmImportXyz.h"
+#include "TfrmLegend.h"
+#include "TfrmMapOptions.h"
+#include "TfrmModelInformation.h"
+#include "TfrmNewGrid.h"
+#include "TfrmProjectInformation.h"
+#include "TfrmProjectManager.h"
+#include "TfrmWaterBalance.h"
 #include "TfrmHelp.h"
 #include "TfrmInterpolationOptions.h"
 #include "TfrmJumpToNode.h"
 #include "TfrmMain.h"
 #include "calc/run/TCalcOptionsForm.h"
 #include "files/TPrompt.h"
+#include "mapview/TNetwerk.h"
+#include "options/TGlobalOptions.h"
 
 using namespace aquarond;
 
@@ -131,6 +149,41 @@ private slots:
     QCOMPARE(Place(), QString("marking.md#jump-to-node"));
     QVERIFY(TfrmHelp::Current()->isVisible());
     QCOMPARE(TfrmHelp::Current()->parentWidget(), nullptr);
+  }
+
+  void F1InEveryWindowShowsTheHeadingOfItsPage() {
+    TDocument document;
+    TScriptedPrompt prompt;
+    document.FileInOut().SetPrompt(prompt);
+    TModel& model = document.Model();
+    TNetwerk view(model, document.Options());
+    const std::vector<QString> extensions(8, QStringLiteral(".txt"));
+    const struct {
+      const char* Place;
+      std::function<QWidget*()> Make;
+    } rows[] = {
+        {"project-manager.md#project-manager", [&] { return new TfrmProjectManager(document); }},
+        {"project-manager.md#add-to-project", [] { return new TfrmAddToProject; }},
+        {"grid-generator.md#new-grid", [] { return new TfrmNewGrid; }},
+        {"grid-generator.md#project-information", [] { return new TfrmProjectInformation; }},
+        {"grid-generator.md#hexagon", [] { return new TfrmHexagon; }},
+        {"grid-generator.md#create-aquifers", [] { return new TfrmAquifers; }},
+        {"files.md#model-information", [&] { return new TfrmModelInformation(model); }},
+        {"import-export.md#special-ascii-files", [&] { return new TfrmAsciiExport("T1", extensions); }},
+        {"interpolation.md#import-xyz-data", [&] { return new TfrmImportXyz(false, prompt); }},
+        {"flowlines.md#the-flowline-dialog", [] { return new TfrmFlowline; }},
+        {"map-view.md#map-options", [&] { return new TfrmMapOptions(view, document.Options()); }},
+        {"map-view.md#legend", [] { return new TfrmLegend; }},
+        {"water-balance.md#water-balance", [&] { return new TfrmWaterBalance(model, document.Options()); }},
+        {"time-curves.md#time-curves", [] { return new TfrmCurve; }},
+    };
+    for (const auto& row : rows) {
+      std::unique_ptr<QWidget> window(row.Make());
+      window->show();
+      QTest::keyClick(window.get(), Qt::Key_F1);
+      QVERIFY2(Place() == row.Place, qPrintable(window->objectName() + ": " + Place()));
+      QVERIFY2(!TfrmHelp::Current()->ShownHeading().isEmpty(), row.Place);
+    }
   }
 
   void SearchListsTheSectionsAndOpensTheOneChosen() {
