@@ -32,6 +32,7 @@
 #include "TMapWidget.h"
 #include "TNetworkEditController.h"
 #include "TQtCanvas.h"
+#include "THelpContext.h"
 #include "TTraceRunner.h"
 #include "Tfrm3dViewer.h"
 #include "TfrmAquifers.h"
@@ -39,6 +40,8 @@
 #include "TfrmCalculation.h"
 #include "TfrmCurve.h"
 #include "TfrmOptimization.h"
+#include "TfrmFirstStart.h"
+#include "TfrmHelp.h"
 #include "TfrmImportXyz.h"
 #include "TfrmLegend.h"
 #include "TfrmMapOptions.h"
@@ -61,6 +64,8 @@
 #include "modes/InputCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
+#include "support/Errors.h"
+#include "support/HelpTopics.h"
 #include "support/NumberText.h"
 #include "support/TSettingsStore.h"
 #include "support/Version.h"
@@ -131,6 +136,8 @@ private:
 TfrmMain::TfrmMain(TDocument& document, QWidget* parent) : QMainWindow(parent), document_(document) {
   setObjectName("frmMain");
   setWindowTitle("Aquarond");
+  SetHelpContext(this, HelpContext::MainWindow);
+  TfrmHelp::InstallHelpKey();
 
   // The map with the status line under it and the data panel right of them; the mode bar under
   // everything.
@@ -1218,22 +1225,24 @@ void TfrmMain::ShowProjectManager() {
   RefreshTitle();
 }
 
+void TfrmMain::OfferFirstStart() {
+  if (!recent_.Files().empty()) return;
+  TfrmFirstStart dialog(TfrmFirstStart::ExamplesFolder(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.Choice() == TfrmFirstStart::TChoice::NewNetwork) gridController_->Start();
+  if (dialog.Choice() != TfrmFirstStart::TChoice::Example) return;
+  try {
+    OpenFile(TfrmFirstStart::CopyExample(dialog.ChosenExample(), TfrmFirstStart::CopiesFolder()));
+  } catch (const TAquarondError& error) {
+    prompt_->Show(TMessageKind::Error, error.what());
+  }
+}
+
 void TfrmMain::ShowHelp() {
-  prompt_->Show(TMessageKind::Information,
-                "Working modes: Alt+1 walking, Alt+2 input, Alt+3 drawing, Alt+4 alter-grid.\n"
-                "The Commands menu lists the commands of the current mode with their keys.\n\n"
-                "Map: a click makes a node current; keypad + and - or the wheel zoom; the right button opens\n"
-                "\"Zoom area\", \"Previous view\", \"Fit to scale\", \"Refresh\" and \"Pan\";\n"
-                "Esc stops a drawing, a zoom area or panning; Ctrl+C copies the map.\n\n"
-                "Walking: F2-F5 water balances, F7 mark the boundary, F8 mark up to marked,\n"
-                "F9 toggle marks, F10 automarker (drag to mark, right-drag to unmark),\n"
-                "F11 line marker, F12 jump to node.\n\n"
-                "Data panel: the selected row is the current quantity, coloured on the map in walking and input mode.\n"
-                "Left/Right change the tab, Page Up/Down the aquifer or system, Up/Down move in \"Top\".\n"
-                "Input: Enter opens the value for a number or formula and assigns it at the node, Esc gives it up;\n"
-                "F3 marked nodes, F4 non-marked nodes, F5 all nodes, F6 undo;\n"
-                "Ctrl+C copies cells, Ctrl+V pastes values.\n"
-                "Creating or closing a top system sets the relaxation factor back to 0.");
+  // The help of the part of the window that has the focus (the data panel has its own page).
+  const QWidget* focus = focusWidget();
+  const int context = focus ? HelpContextAt(focus) : HelpContext::MainWindow;
+  TfrmHelp::ShowContext(context, this);
 }
 
 void TfrmMain::ShowAbout() {

@@ -58,6 +58,10 @@ public:
   /// Opens a project, model, network or batch file by its extension; true when the file was
   /// read and a model is loaded. A failure is reported; a failed model leaves an empty model.
   bool OpenFile(const QString& fileName);
+  /// The first start, without a file to open: when there are no recent files either, offers
+  /// the examples (one chosen is copied to the user's documents and opened there) or a new
+  /// network with the grid generator, instead of an empty map.
+  void OfferFirstStart();
 
   /// The prompt the file commands ask from now on (not owned); null restores the dialogs.
   void SetPrompt(TPrompt* prompt);

@@ -1,6 +1,7 @@
 // aquarond: the desktop program.
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 #include <clocale>
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Aqua-Rond");
   QApplication::setApplicationName("Aquarond");
+  // The icon and desktop entry the package installs.
+  QApplication::setDesktopFileName("aquarond");
+  QApplication::setWindowIcon(QIcon::fromTheme("aquarond"));
   // Numbers in files, logs and formulas always use "." whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
 
@@ -31,5 +35,6 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   // Opened once the event loop runs: a batch file may end the program (EXIT) through the window.
   if (args.size() > 1) QTimer::singleShot(0, &window, [&window, file = args.at(1)] { window.OpenFile(file); });
+  else QTimer::singleShot(0, &window, [&window] { window.OfferFirstStart(); });
   return app.exec();
 }

@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "THelpContext.h"
+
 namespace aquarond {
 
 TAnswer TQtPrompt::Ask(const std::string& question, TButtons buttons) {
@@ -53,6 +55,8 @@ std::optional<std::string> TQtPrompt::ChooseFile(const TFileDialogRequest& reque
   QFileDialog dialog(parent_, QString::fromStdString(request.Title), QString::fromStdString(request.InitialDir));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // F1 in the dialog opens its help.
+  if (request.HelpContext != 0) SetHelpContext(&dialog, request.HelpContext);
   const QStringList filters = NameFilters(request.Filter);
   dialog.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())

@@ -16,6 +16,8 @@
 #include "files/TPrompt.h"
 #include "model/TMainStatus.h"
 #include "tables/GridText.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -37,6 +39,7 @@ TDataPanel::TDataPanel(TDocument& document, TMainStatus& status, TPrompt& prompt
       prompt_(&prompt),
       tables_(std::make_unique<TDataTables>(document.Model(), document.Options(), status)) {
   setObjectName("dataPanel");
+  SetHelpContext(this, HelpContext::DataPanel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);

@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
+
 namespace aquarond {
 
 namespace {
@@ -39,6 +42,7 @@ constexpr int NewId = 0;
 TfrmAddToProject::TfrmAddToProject(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Add to project"));
   setObjectName(QStringLiteral("frmAddToProject"));
+  SetHelpContext(this, HelpContext::AddToProject);
 
   auto* unitBox = new QGroupBox(QStringLiteral("Add unit:"), this);
   auto* unitLayout = new QVBoxLayout(unitBox);

@@ -5,12 +5,15 @@
 #include <QSpinBox>
 
 #include "support/Limits.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
 TfrmAquifers::TfrmAquifers(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Aquifers");
   setObjectName("frmAquifers");
+  SetHelpContext(this, HelpContext::Aquifers);
   auto* layout = new QFormLayout(this);
   spin_ = new QSpinBox(this);
   spin_->setObjectName("spinAquifers");

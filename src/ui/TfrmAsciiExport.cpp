@@ -6,6 +6,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
+
 namespace aquarond {
 
 namespace {
@@ -27,6 +30,7 @@ const char* const LayoutTexts[] = {
 TfrmAsciiExport::TfrmAsciiExport(const QString& quantity, const std::vector<QString>& extensions, QWidget* parent)
     : QDialog(parent) {
   setObjectName("frmAsciiExport");
+  SetHelpContext(this, HelpContext::AsciiExport);
   setWindowTitle("Export special ASCII file");
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox("Layout of the file of " + quantity, this);

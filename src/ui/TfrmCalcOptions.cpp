@@ -28,6 +28,9 @@
 #include "TDocument.h"
 #include "files/TPrompt.h"
 #include "options/TCalcOptions.h"
+#include "THelpContext.h"
+#include "TfrmHelp.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -56,31 +59,6 @@ private:
 };
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-const char* const OptionsHelp =
-    "Calculation options\n\n"
-    "Steady state: one solve of the heads with the options below. Transient: the batch text is run "
-    "(only with a batch text).\n"
-    "Phreatic top aquifer: the transmissivity of the top aquifer follows its saturated thickness "
-    "(transient runs of a model with thickness data and a free top aquifer).\n"
-    "Minimum and maximum iterations: the solve stops at the maximum; the maximum is never below the minimum.\n"
-    "Relaxation factor: used as typed between 0.5 and 2; 0 (or any other value) lets the factor adapt.\n"
-    "Error of heads: the largest change of a head between iterations that ends the solve, in the length unit.\n"
-    "Water balance error: the largest balance error of a node that ends the solve, in m3/d; 0 switches it off.\n"
-    "Undo enabled: the heads before every calculation are kept; \"Undo last calculation\" puts them back "
-    "when the window is left with OK or Calculate.\n"
-    "Save log file: a transient run writes its log to the file named here.";
-
-const char* const BatchHelp =
-    "Batch-file editor\n\n"
-    "The text is run line by line by a transient calculation. Click a command in the first list to see its "
-    "words; a double click types the word at the caret on a new line.\n"
-    "LOAD and SAVE read and write the model and its files, TIME sets the stress period, OPEN-H and OPEN-Q "
-    "open result files of heads and fluxes, RUN solves the stress period, EVAL assigns a formula, PATH "
-    "continues flowlines, DRAW OFF stops the map drawing, DOS starts a program, CLOSE closes result files, "
-    "CLEAR empties the model, HELP and END end the text.\n"
-    "The buttons above the editor open and save the batch file; the right mouse button offers the same and "
-    "the editing commands.";
 
 }  // namespace
 
@@ -120,7 +98,9 @@ TfrmCalcOptions::TfrmCalcOptions(TDocument& document, TCalcOptionsPage page, QWi
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     form_.TurnToPage(index == 0 ? TCalcOptionsPage::Options : TCalcOptionsPage::BatchEditor);
     ShowForm();
+    SetHelpContext(this, form_.HelpContext());
   });
+  SetHelpContext(this, form_.HelpContext());
   ShowForm();
   ApplyPlacement();
   if (page == TCalcOptionsPage::BatchEditor) editor_->setFocus();
@@ -431,10 +411,7 @@ void TfrmCalcOptions::EditorMenu(const QPoint& position) {
   CreateEditorMenu()->exec(editor_->viewport()->mapToGlobal(position));
 }
 
-void TfrmCalcOptions::ShowHelp() {
-  Prompt().Show(TMessageKind::Information,
-                form_.HelpContext() == TCalcOptionsForm::OptionsHelpContext ? OptionsHelp : BatchHelp);
-}
+void TfrmCalcOptions::ShowHelp() { TfrmHelp::ShowContext(form_.HelpContext(), this); }
 
 // --- placement -------------------------------------------------------------------------------------------
 

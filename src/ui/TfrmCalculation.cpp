@@ -26,6 +26,8 @@
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
 #include "support/TextFile.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -113,6 +115,7 @@ TfrmCalculation::TfrmCalculation(TModel& model, TBestanden& registry, TGlobalOpt
       runner_(std::make_unique<TCalculationRunner>()) {
   setWindowTitle(QStringLiteral("Calculation of Heads"));
   setObjectName(QStringLiteral("CalculationWindow"));
+  SetHelpContext(this, HelpContext::Calculation);
   setModal(true);
   steady_ = options.CalcOptions.Steady;
   calc_ = std::make_unique<TECalculate>(model, registry, options, *runner_);

@@ -13,6 +13,8 @@
 #include "mapview/Contours.h"
 #include "mapview/TParTekening.h"
 #include "support/NumberText.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -27,6 +29,7 @@ std::optional<double> Read(const QLineEdit* edit) {
 TfrmContours::TfrmContours(TParTekening& layer, QWidget* parent)
     : QDialog(parent), layer_(layer), dataMin_(layer.RangeMin), dataMax_(layer.RangeMax) {
   setObjectName(QStringLiteral("frmContours"));
+  SetHelpContext(this, HelpContext::Contours);
   setWindowTitle(QString::fromStdString(layer.Name));
   auto* layout = new QVBoxLayout(this);
   auto* fields = new QGridLayout;

@@ -31,6 +31,8 @@
 #include "charts/THpglPlotter.h"
 #include "support/Errors.h"
 #include "support/NumberText.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -129,6 +131,7 @@ private:
 
 TfrmCurve::TfrmCurve(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmCurve"));
+  SetHelpContext(this, HelpContext::TimeCurves);
   setWindowTitle(Caption(CaptionStart));
   BuildLayout();
   resize(980, 600);

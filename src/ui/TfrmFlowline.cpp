@@ -22,6 +22,8 @@
 #include "files/TPrompt.h"
 #include "support/NumberText.h"
 #include "support/Rounding.h"
+#include "THelpContext.h"
+#include "TfrmHelp.h"
 
 namespace aquarond {
 
@@ -47,7 +49,7 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
 TfrmFlowline::TfrmFlowline(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmFlowline"));
   setWindowTitle(QStringLiteral("Drawing 2-dimensional flowlines "));
-  setProperty("helpTopic", HelpTopic);
+  SetHelpContext(this, HelpTopic);
   auto* layout = new QVBoxLayout(this);
 
   auto* direction = new QGroupBox(QStringLiteral("Direction :"), this);
@@ -132,14 +134,7 @@ TfrmFlowline::TfrmFlowline(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &TfrmFlowline::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] {
-    ShowMessage(prompt_, this, TMessageKind::Information,
-                QStringLiteral("Flowlines start at the drawn nodes whose active label equals the current node's, "
-                               "one line per node, or \"n lines\" around a well. They are traced forward with "
-                               "the flow or backward against it until they leave the model or the screen, "
-                               "reach the maximum time (0: none) or the marked area. Marks every time step "
-                               "(logarithmic: 1, 2.5, 5, 10 ... times it). Esc stops the tracing."));
-  });
+  connect(help, &QPushButton::clicked, this, [this] { TfrmHelp::ShowContext(HelpTopic, this); });
 }
 
 void TfrmFlowline::Prepare(const TFlowlineSettings& settings, bool threeD, bool manyLines, bool levelsAllowed,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "flow/TEDrawFlowlines.h"
+#include "support/HelpTopics.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,7 +30,7 @@ class TPrompt;
 class TfrmFlowline : public QDialog {
   Q_OBJECT
 public:
-  static constexpr int HelpTopic = 2350;
+  static constexpr int HelpTopic = HelpContext::Flowlines;
 
   explicit TfrmFlowline(QWidget* parent = nullptr);
 

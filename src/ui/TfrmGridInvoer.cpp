@@ -9,9 +9,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
+
 namespace aquarond {
 
 TfrmGridInvoer::TfrmGridInvoer(QWidget* parent) : QWidget(parent) {
+  SetHelpContext(this, HelpContext::GridGenerator);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   tabs_ = new QTabWidget(this);

@@ -4,11 +4,15 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
+
 namespace aquarond {
 
 TfrmHexagon::TfrmHexagon(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Hexagon");
   setObjectName("frmHexagon");
+  SetHelpContext(this, HelpContext::Hexagon);
   auto* layout = new QFormLayout(this);
   const auto spin = [&](const char* name, double low, double high, double value) {
     auto* box = new QDoubleSpinBox(this);

@@ -14,11 +14,15 @@
 #include "TDocument.h"
 #include "TQtPrompt.h"
 #include "files/TPrompt.h"
+#include "THelpContext.h"
+#include "TfrmHelp.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
 TfrmImportXyz::TfrmImportXyz(bool labels, TPrompt& prompt, QWidget* parent) : QDialog(parent), prompt_(prompt) {
   setWindowTitle(QStringLiteral("Import xyz-data file"));
+  SetHelpContext(this, HelpTopic);
   setObjectName(QStringLiteral("frmImportXyz"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Assign xyz data to nearest node"), this));
@@ -74,15 +78,7 @@ TfrmImportXyz::TfrmImportXyz(bool labels, TPrompt& prompt, QWidget* parent) : QD
   layout->addLayout(buttons);
   connect(go, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] {
-    prompt_.Show(TMessageKind::Information,
-                 "Assigns the points of an xyz file (x, y and a value a line; for a label column x, y and "
-                 "the label) to their nearest nodes. The column is cleared first.\n"
-                 "Selection: which points whose nearest node lies on the model boundary count: all of them, "
-                 "those closer than half the node's boundary connections, or those inside the model.\n"
-                 "Operation: how several points at one node make its value. Labels of one node are joined "
-                 "with a blank.\nUndo (F6 in input mode) takes the import back.");
-  });
+  connect(help, &QPushButton::clicked, this, [this] { TfrmHelp::ShowContext(HelpTopic, this); });
 }
 
 QString TfrmImportXyz::FileName() const { return fileName_->text().trimmed(); }

@@ -8,6 +8,7 @@
 
 #include "interpolate/XyzImport.h"
 #include "model/TParamLaag.h"
+#include "support/HelpTopics.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -29,7 +30,7 @@ class TfrmImportXyz : public QDialog {
   Q_OBJECT
 public:
   /// Help topic of the dialog.
-  static constexpr int HelpTopic = 2731;
+  static constexpr int HelpTopic = HelpContext::ImportXyz;
 
   /// A dialog for a label column (labels) or a column of values; file names are asked through
   /// prompt (not owned).

@@ -15,6 +15,9 @@
 #include "TQtPrompt.h"
 #include "options/TGlobalOptions.h"
 #include "support/NumberText.h"
+#include "THelpContext.h"
+#include "TfrmHelp.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -33,6 +36,7 @@ TfrmInterpolationOptions::TfrmInterpolationOptions(const TInterpolateOptions& op
                                                    const TInterpolationCounts& counts, QWidget* parent)
     : QDialog(parent), options_(options), counts_(counts) {
   setWindowTitle(QStringLiteral("Interpolation options"));
+  SetHelpContext(this, HelpTopic);
   setObjectName(QStringLiteral("frmInterpolationOptions"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Set options for Inverse Distance Weighted interpolation"), this));
@@ -76,15 +80,7 @@ TfrmInterpolationOptions::TfrmInterpolationOptions(const TInterpolateOptions& op
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] {
-    ShowMessage(prompt_, this, TMessageKind::Information,
-                QStringLiteral("Fills every node of value 0 with the weighted mean of the data nodes: the nodes with "
-                               "a value other than 0 next to a node of value 0.\nA data node at distance d weighs "
-                               "d to the power of minus the power (at most 2; 0 gives the plain mean).\nWith a "
-                               "maximum radius, data nodes further away are left out; a node without data nodes "
-                               "within it keeps 0.\nWithin non-marked areas only, marked nodes are neither used "
-                               "nor changed.\nEsc or the Interpolate command stops a running interpolation."));
-  });
+  connect(help, &QPushButton::clicked, this, [this] { TfrmHelp::ShowContext(HelpTopic, this); });
 
   nonMarked_->setChecked(options_.NonMarkedOnly);
   power_->setText(NumberText(options_.Power));

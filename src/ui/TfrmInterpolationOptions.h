@@ -6,6 +6,7 @@
 
 #include "interpolate/Interpolation.h"
 #include "options/TInterpolateOptions.h"
+#include "support/HelpTopics.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,7 +29,7 @@ class TfrmInterpolationOptions : public QDialog {
   Q_OBJECT
 public:
   /// Help topic of the dialog.
-  static constexpr int HelpTopic = 2328;
+  static constexpr int HelpTopic = HelpContext::InterpolationOptions;
 
   /// A dialog showing options and counts.
   TfrmInterpolationOptions(const TInterpolateOptions& options, const TInterpolationCounts& counts,

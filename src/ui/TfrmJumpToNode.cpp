@@ -19,6 +19,8 @@
 #include "model/NodeSearch.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -30,6 +32,7 @@ std::optional<QPoint> lastPosition;
 TfrmJumpToNode::TfrmJumpToNode(TModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setWindowTitle(QStringLiteral("Jump to node"));
   setObjectName(QStringLiteral("frmJumpToNode"));
+  SetHelpContext(this, HelpContext::JumpToNode);
 
   auto* layout = new QVBoxLayout(this);
   auto* choices = new QGridLayout;

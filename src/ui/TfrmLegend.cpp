@@ -9,11 +9,14 @@
 #include "TQtCanvas.h"
 #include "mapview/ContourLegend.h"
 #include "mapview/TParTekening.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
 TfrmLegend::TfrmLegend(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmLegend"));
+  SetHelpContext(this, HelpContext::Legend);
   setWindowTitle(QStringLiteral("Legend"));
   setMinimumSize(50, 100);
   resize(85, 300);

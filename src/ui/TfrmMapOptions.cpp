@@ -21,6 +21,8 @@
 #include "mapview/TNetwerk.h"
 #include "options/TGlobalOptions.h"
 #include "support/NumberText.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -73,6 +75,7 @@ TfrmMapOptions::TfrmMapOptions(TNetwerk& view, TGlobalOptions& options, QWidget*
   }
   setWindowTitle(tr("Map options"));
   setObjectName("frmMapOptions");
+  SetHelpContext(this, HelpContext::MapOptions);
   auto* tabs = new QTabWidget;
   auto* drawingPage = new QWidget;
   auto* snapPage = new QWidget;

@@ -14,6 +14,8 @@
 #include "model/NodeMarking.h"
 #include "model/TModel.h"
 #include "support/NumberText.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -41,6 +43,7 @@ TfrmMarkNodes::TfrmMarkNodes(TModel& model, int kind, int index, QWidget* parent
     : QDialog(parent), model_(model), kind_(kind), index_(index) {
   setWindowTitle(QStringLiteral("Mark nodes"));
   setObjectName(QStringLiteral("frmMarkNodes"));
+  SetHelpContext(this, HelpContext::MarkNodes);
   Mark = [this](TValueCriterion criterion, double a, double b) {
     return MarkNodesByValue(model_, kind_, index_, criterion, a, b);
   };
@@ -112,6 +115,7 @@ TfrmMarkLabels::TfrmMarkLabels(TModel& model, int labelSet, QWidget* parent)
     : QDialog(parent), model_(model), labelSet_(labelSet) {
   setWindowTitle(QStringLiteral("Mark labels"));
   setObjectName(QStringLiteral("frmMarkLabels"));
+  SetHelpContext(this, HelpContext::MarkNodes);
   Mark = [this](const std::string& label) { return MarkNodesWithLabel(model_, labelSet_, label); };
 
   auto* layout = new QVBoxLayout(this);

@@ -10,6 +10,8 @@
 
 #include "model/TRegistryLink.h"
 #include "support/NumberText.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -37,6 +39,7 @@ QString Extent(double low, double high) {
 TfrmModelInformation::TfrmModelInformation(TModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setWindowTitle(QStringLiteral("Model information"));
   setObjectName(QStringLiteral("frmModelInformation"));
+  SetHelpContext(this, HelpContext::ModelInformation);
   auto* layout = new QVBoxLayout(this);
 
   auto* size = new QGroupBox(this);

@@ -6,11 +6,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
+
 namespace aquarond {
 
 TfrmNewGrid::TfrmNewGrid(QWidget* parent) : QDialog(parent) {
   setWindowTitle("New grid");
   setObjectName("frmNewGrid");
+  SetHelpContext(this, HelpContext::NewGrid);
   auto* layout = new QVBoxLayout(this);
   // One choice of the five: the buttons of both boxes exclude each other.
   auto* exclusive = new QButtonGroup(this);

@@ -7,11 +7,15 @@
 #include <QRegularExpression>
 #include <string_view>
 
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
+
 namespace aquarond {
 
 TfrmProjectInformation::TfrmProjectInformation(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Project information");
   setObjectName("frmProjectInformation");
+  SetHelpContext(this, HelpContext::ProjectInformation);
   static const char* const titles[14] = {"Model name", "Project", "Location", "Date",         "Remarks", "",        "",
                                          "",           "",        "",         "Investigator", "Date",    "Remarks", ""};
   auto* layout = new QFormLayout(this);

@@ -16,6 +16,9 @@
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
 #include "options/TGlobalOptions.h"
+#include "THelpContext.h"
+#include "TfrmHelp.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -36,17 +39,11 @@ QTableWidgetItem* Cell(const std::string& text, bool selectable) {
   return item;
 }
 
-const char* const HelpText =
-    "The project manager lists the project file and the files that hold the model's data.\n"
-    "Add puts a new data unit into the model, read from a file or empty; Remove closes the "
-    "selected file and drops its data.\n"
-    "Save file as writes the selected file under a new name, Save all modified files writes "
-    "every changed file and the project, Save all files as writes them all under one new name.";
-
 }  // namespace
 
 TfrmProjectManager::TfrmProjectManager(TDocument& document, QWidget* parent) : QDialog(parent), document_(document) {
   setWindowTitle(QStringLiteral("Project manager"));
+  SetHelpContext(this, HelpContext::ProjectManager);
   setObjectName(QStringLiteral("frmProjectManager"));
   setModal(true);
 
@@ -231,7 +228,7 @@ void TfrmProjectManager::SaveAllFilesAs() {
   Refresh(SelectedFile());
 }
 
-void TfrmProjectManager::ShowHelp() { document_.FileInOut().Prompt().Show(TMessageKind::Information, HelpText); }
+void TfrmProjectManager::ShowHelp() { TfrmHelp::ShowContext(HelpContext::ProjectManager, this); }
 
 void TfrmProjectManager::done(int result) {
   TGlobalOptions& options = document_.Options();

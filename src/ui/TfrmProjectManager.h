@@ -56,7 +56,7 @@ public:
   void SaveAllModified();
   /// "Save all &files as ...": every file under one chosen folder and base name.
   void SaveAllFilesAs();
-  /// "&Help": a short description of the window.
+  /// "&Help": the window's page of the manual.
   void ShowHelp();
 
   /// Keeps the column widths and the window's bounds in the options, then closes.

@@ -20,6 +20,8 @@
 #include "TQtPrompt.h"
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
+#include "THelpContext.h"
+#include "support/HelpTopics.h"
 
 namespace aquarond {
 
@@ -67,6 +69,7 @@ TfrmWaterBalance::TfrmWaterBalance(TModel& model, TGlobalOptions& options, QWidg
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model), options_(options) {
   setWindowTitle(QString::fromUtf8(BalanceWindowCaption));
   setObjectName(QStringLiteral("WaterBalance"));
+  SetHelpContext(this, HelpContext::WaterBalance);
   // The main window keeps the keyboard (its balance keys) when the balance appears.
   setAttribute(Qt::WA_ShowWithoutActivating);
   setMaximumWidth(MaxWidth);

@@ -3,6 +3,7 @@
 // calculate", a batch file run in the calculation window and stopped, a damaged file, and the
 // recent files and window placement kept in the settings.
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <memory>
 
 #include "MessagePrompt.h"
 #include "TDataGridView.h"
@@ -23,6 +25,9 @@
 #include "TMapWidget.h"
 #include "TestSupport.h"
 #include "TfrmCalculation.h"
+#include "TfrmFirstStart.h"
+#include "TGridController.h"
+#include "TfrmNewGrid.h"
 #include "TfrmMain.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
@@ -451,6 +456,74 @@ private slots:
     QCOMPARE(settings.ReadInteger("frmMain", "Height"), 480);
     QCOMPARE(settings.ReadInteger("frmMain", "WindowState"), 0);
     QCOMPARE(settings.ReadString("Units", "Measurement"), std::nullopt);  // only the placement
+  }
+
+  void theFirstStartOpensACopyOfAnExampleOrStartsANetwork() {
+    QTemporaryDir documents;
+    TfrmFirstStart::SetCopiesFolder(documents.path());
+    TDocument document;
+    TfrmMain window(document);
+    TScriptedPrompt prompt;
+    prompt.DefaultAnswer = TAnswer::No;
+    window.SetPrompt(&prompt);
+    window.show();
+    // Answers the first-start dialog when it appears; false when none appeared.
+    const auto answer = [](const char* button, const QString& example = {}) {
+      auto shown = std::make_shared<bool>(false);
+      QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<TfrmFirstStart*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        *shown = true;
+        if (!example.isEmpty()) QVERIFY(dialog->SelectExample(example));
+        dialog->findChild<QPushButton*>(button)->click();
+      });
+      return shown;
+    };
+
+    auto shown = answer("buttonOpenExample", "polder");
+    window.OfferFirstStart();
+    QVERIFY(*shown);
+    const QString copy = documents.filePath("polder/polder.fpr");
+    QVERIFY(QFileInfo::exists(copy));
+    QVERIFY(QFileInfo(documents.filePath("polder/polder.thi")).isWritable());
+    QCOMPARE(window.windowTitle(), QString("Aquarond - polder.fpr"));
+    QCOMPARE(document.Model().NodeCount(), 231);
+    QCOMPARE(QFileInfo(QString::fromStdString(window.RecentFiles().Files().front())).absoluteFilePath(),
+             QFileInfo(copy).absoluteFilePath());
+
+    // A copy made before is opened as the user left it.
+    const TExample polder = TfrmFirstStart::FindExamples(Example("")).at(1);
+    QCOMPARE(polder.Title, QString("Polder between two dikes and a river"));
+    QFile changed(documents.filePath("polder/polder.ppn"));
+    QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    changed.write("changed");
+    changed.close();
+    QCOMPARE(TfrmFirstStart::CopyExample(polder, documents.path()), copy);
+    QVERIFY(changed.open(QIODevice::ReadOnly));
+    QCOMPARE(changed.readAll(), QByteArray("changed"));
+    changed.close();
+
+    // With recent files the program starts as it was left: no offer.
+    shown = answer("buttonEmpty");
+    window.OfferFirstStart();
+    QCoreApplication::processEvents();  // the answer finds no dialog
+    QVERIFY(!*shown);
+
+    // A new network starts the grid generator.
+    TDocument fresh;
+    TfrmMain second(fresh);
+    second.SetPrompt(&prompt);
+    second.show();
+    int generatorsOffered = 0;
+    second.GridController().ChooseNewGrid = [&generatorsOffered] {
+      ++generatorsOffered;
+      return NewGridChoice::Cancelled;
+    };
+    shown = answer("buttonNewNetwork");
+    second.OfferFirstStart();
+    QVERIFY(*shown);
+    QCOMPARE(generatorsOffered, 1);
+    TfrmFirstStart::SetCopiesFolder({});
   }
 };
 

@@ -19,6 +19,7 @@
 #include "TDocument.h"
 #include "TestSupport.h"
 #include "TfrmAddToProject.h"
+#include "TfrmHelp.h"
 #include "TfrmMain.h"
 #include "TfrmProjectManager.h"
 #include "files/TPrompt.h"
@@ -334,7 +335,10 @@ private slots:
     QVERIFY(Action(window, "actSaveAllFilesAs")->isEnabled());
 
     Action(window, "actHelp")->trigger();
-    QVERIFY(QString::fromStdString(fixture.Prompt.Log.back()).startsWith("information: The project manager"));
+    QVERIFY(TfrmHelp::Current());
+    QCOMPARE(TfrmHelp::Current()->Source().fileName(), QString("project-manager.md"));
+    QCOMPARE(TfrmHelp::Current()->ShownHeading(), QString("Project manager"));
+    delete TfrmHelp::Current();
   }
 };
 

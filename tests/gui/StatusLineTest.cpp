@@ -1,6 +1,6 @@
 // What the main window tells the user after a calculation and around it: the status line's run
 // summary, the defaults of the options, the window's first size, the batch file over a loaded
-// model, the help text and the alter-grid mode's command list.
+// model, F1's page of the manual and the alter-grid mode's command list.
 
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +16,8 @@
 #include "TMapWidget.h"
 #include "TestSupport.h"
 #include "TfrmCalculation.h"
+#include "THelpBrowser.h"
+#include "TfrmHelp.h"
 #include "TfrmMain.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
@@ -202,10 +204,14 @@ private slots:
     window.SetPrompt(&prompt);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    // F1: the manual's page of the main window, with the map's commands, in the help window.
     QTest::keyClick(&window, Qt::Key_F1);
-    QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].contains("\"Previous view\""));
-    QVERIFY2(!shown[0].contains('&'), qPrintable(shown[0]));
+    QCOMPARE(shown.size(), 0);
+    TfrmHelp* help = TfrmHelp::Current();
+    QVERIFY(help);
+    QCOMPARE(help->Source().fileName(), QString("main-window.md"));
+    QVERIFY(help->Browser()->toPlainText().contains("Previous view"));
+    delete help;
 
     // Alter-grid mode: its commands with their hints; no connection is selected yet.
     QTest::keyClick(&window, Qt::Key_4, Qt::AltModifier);

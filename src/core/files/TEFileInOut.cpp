@@ -12,14 +12,15 @@
 #include "options/TCalcOptions.h"
 #include "support/Errors.h"
 #include "support/FileErrorText.h"
+#include "support/HelpTopics.h"
 #include "support/Limits.h"
 
 namespace aquarond {
 
 namespace {
 
-constexpr int ProjectOpenHelp = 2021;
-constexpr int ProjectSaveHelp = 2031;
+constexpr int ProjectOpenHelp = HelpContext::ProjectOpen;
+constexpr int ProjectSaveHelp = HelpContext::ProjectSave;
 constexpr int MaxNewRegisters = 99;
 
 std::string LowerExtension(const std::string& fileName) {
