@@ -76,7 +76,9 @@ void TRecordingCanvas::Polygon(const std::vector<TPixelPoint>& points) {
 }
 
 void TRecordingCanvas::Ellipse(int left, int top, int right, int bottom) {
-  Add("ellipse " + PointText(left, top) + " " + PointText(right, bottom) + " " + ColorText(pen_));
+  std::string line = "ellipse " + PointText(left, top) + " " + PointText(right, bottom) + " " + ColorText(pen_);
+  if (pattern_ != TBrushPattern::Clear) line += " fill " + ColorText(brush_) + " " + PatternName(pattern_);
+  Add(std::move(line));
 }
 
 void TRecordingCanvas::Pixel(int x, int y, TColor color) {

@@ -2,7 +2,7 @@
 /// A canvas that keeps a readable record of what was drawn on it, one line per drawing call:
 ///   "clear #000000", "line 10,20 30,40 #FFFFFF", "pixel 3,4 #FF0000",
 ///   "polyline 1,1 9,1 9,9 #FFFFFF", "polygon 0,0 5,0 5,5 #000000 fill #00FF00 solid",
-///   "ellipse 1,2 11,12 #FFFFFF", "mark diamond 5,6 #00FF00", "text 3,4 #FFFFFF label",
+///   "ellipse 1,2 11,12 #FFFFFF fill #FF0000 solid", "mark diamond 5,6 #00FF00", "text 3,4 #FFFFFF label",
 ///   "xor on", "xor off".
 /// Colours are written as "#RRGGBB". Used by the tests to compare pictures and by the benchmarks
 /// as a surface that costs next to nothing.
@@ -42,7 +42,8 @@ public:
   void Polyline(const std::vector<TPixelPoint>& points) override;
   /// "polygon x,y ... #pen fill #brush pattern".
   void Polygon(const std::vector<TPixelPoint>& points) override;
-  /// "ellipse left,top right,bottom #pen".
+  /// "ellipse left,top right,bottom #pen", followed by " fill #brush pattern" unless the brush
+  /// is clear.
   void Ellipse(int left, int top, int right, int bottom) override;
   /// "pixel x,y #colour".
   void Pixel(int x, int y, TColor color) override;
