@@ -81,6 +81,12 @@ void TRecordingCanvas::Ellipse(int left, int top, int right, int bottom) {
   Add(std::move(line));
 }
 
+void TRecordingCanvas::Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRect target) {
+  Add("picture " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height) + " " +
+      PointText(source.Left, source.Top) + " " + PointText(source.Right, source.Bottom) + " to " +
+      PointText(target.Left, target.Top) + " " + PointText(target.Right, target.Bottom));
+}
+
 void TRecordingCanvas::Pixel(int x, int y, TColor color) {
   if (!recording_) {
     ++calls_;
