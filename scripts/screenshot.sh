@@ -34,3 +34,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_curve_screenshot" "$
 
 # docs/grid-generator.png: the grid generator's example input generated to the end.
 xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_grid_screenshot" "$root/docs/grid-generator.png"
+
+# docs/backgrounds.png: the polder example after a calculation in drawing mode, over a picture and
+# a DXF drawing the program writes beside the copy, with the map grid and the flow vectors.
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_background_screenshot" "$work/polder.fpr" \
+  "$root/docs/backgrounds.png"

@@ -2,6 +2,7 @@
 /// The application object: what every window of the program shares besides the model.
 
 #include "flow/TEDrawFlowlines.h"
+#include "mapview/TETekenVectors.h"
 #include "mapview/TModeController.h"
 #include "mapview/TParTekening.h"
 #include "model/TMainStatus.h"
@@ -16,6 +17,7 @@ public:
   TMainStatus MainStatus;          ///< current node, current quantity, working mode
   TETekenContouren Contouren;      ///< makes contour layers
   TEDrawFlowlines Flowlines;       ///< traces flowlines; its settings last as long as the program
+  TETekenVectors Vectors;          ///< makes vector and circle layers
 };
 
 }  // namespace aquarond

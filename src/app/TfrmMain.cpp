@@ -37,6 +37,7 @@
 #include "TfrmCalculation.h"
 #include "TfrmCurve.h"
 #include "TfrmImportXyz.h"
+#include "modes/BackgroundCommands.h"
 #include "TfrmLegend.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
@@ -442,6 +443,9 @@ void TfrmMain::BuildMenus() {
   QAction* importSpecial =
       importMenu->addAction("&Special ASCII files ...", this, [this] { ImportAsciiQuantity(*this); });
   importSpecial->setObjectName("actionImportSpecial");
+  importMenu->addAction("&DXF file...", this, [this] { ImportDxfFiles(*this); })->setObjectName("actionImportDxf");
+  importMenu->addAction("&Image file...", this, [this] { ImportImageFiles(*this); })
+      ->setObjectName("actionImportImage");
 
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
@@ -455,6 +459,10 @@ void TfrmMain::BuildMenus() {
   QAction* exportSpecial =
       exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportAsciiQuantity(*this); });
   exportSpecial->setObjectName("actionExportSpecial");
+  QAction* connectivity =
+      exportMenu->addAction("Connectivity &list...", this, [this] { ExportConnectivityList(*this); });
+  connectivity->setObjectName("actionExportConnectivity");
+  modelCommands_.push_back(connectivity);
   modelCommands_.insert(modelCommands_.end(), {importSpecial, exportSpecial});
 
   // Help.
@@ -1192,6 +1200,10 @@ void TfrmMain::ShowAbout() {
 TfrmLegend* TfrmMain::Legend() const { return legend_; }
 
 int TfrmMain::ImportFlowlineFiles(const QStringList& files) { return AddFlowlineFiles(*this, files); }
+
+int TfrmMain::ImportDrawings(const QStringList& files) { return ImportDxfFiles(*this, files); }
+
+int TfrmMain::ImportPictures(const QStringList& files) { return ImportImageFiles(*this, files); }
 
 void TfrmMain::ShowLegend(const TParTekening& layer) {
   if (legend_ == nullptr) {

@@ -3,6 +3,7 @@
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "mapview/TTekening.h"
+#include "modes/BackgroundCommands.h"
 #include "modes/FlowCommands.h"
 
 namespace aquarond {
@@ -37,6 +38,9 @@ std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
       ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
       ModelCommand("actionDrawContours", "Draw contours", "Contours", Qt::Key_F7, [c](bool) { DrawContours(*c); }),
       ModelCommand("actionDrawFlowlines", "Draw flowlines", "Flowlines", Qt::Key_F9, [c](bool) { DrawFlowlines(*c); }),
+      ModelCommand("actionDrawVectors", "Draw vectors or circles", "Vectors", Qt::Key_F8,
+                   [c](bool) { DrawVectorsOrCircles(*c); }),
+      ModelCommand("actionDrawMapGrid", "Draw map grid", "Map grid", Qt::Key_F6, [c](bool) { DrawMapGrid(*c); }),
       // F: new contour and flowline layers in full colour.
       KeyEntry(
           Qt::Key_F, [c](bool) { c->Map().Netwerk().FullColor = true; }, TKeyMatch::WithoutShift),
