@@ -17,6 +17,7 @@
 #include <tiffio.h>
 
 #include "MessagePrompt.h"
+#include "TestSupport.h"
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
@@ -202,8 +203,14 @@ private slots:
     view.ClearLayers();
   }
 
-  void theMapGridKeepsOneLayer() {
+  void theMapGridKeepsOneLayerAndVectorsShowTheFlow() {
+    QVERIFY(test::CopyExample("polder", dir_.path().toStdString()));
+    QVERIFY(window_->OpenFile(Path("polder.fpr")));
+    window_->Command("actionGoCalculate")->trigger();
+    window_->activateWindow();
     window_->SetMode(moDraw);
+    QVERIFY(WaitForMap(window_->Map()));
+    window_->Map().Netwerk().ClearLayers();
     for (int time = 0; time < 2; ++time) {
       AcceptDialog<TfrmMapGrid>([](TfrmMapGrid& dialog) {
         QCOMPARE(dialog.windowTitle(), QString("Map grid"));
@@ -215,6 +222,19 @@ private slots:
     const auto& layers = window_->Map().Netwerk().Layers();
     QCOMPARE(int(layers.size()), 1);
     QCOMPARE(static_cast<const TKMGridTekening&>(*layers[0]).Spacing, 5.0);
+
+    // Arrows of the heads of aquifer 1, with the longest length in the status line.
+    window_->Vivi().MainStatus.Kind = ParamKind::Head;
+    window_->Vivi().MainStatus.Index = 1;
+    AcceptDialog<TfrmVectors>([](TfrmVectors& dialog) {
+      QCOMPARE(dialog.windowTitle(), QString("Draw vectors or circles"));
+      QVERIFY(dialog.Choice().Arrows);
+    });
+    window_->Command("actionDrawVectors")->trigger();
+    QVERIFY(WaitForMap(window_->Map()));
+    QCOMPARE(int(layers.size()), 2);
+    QCOMPARE(QString::fromStdString(layers[1]->Name), QString("Flow vectors (layer 1)"));
+    QVERIFY(window_->findChild<QLabel*>("statusMessage")->text().startsWith("max. length  = "));
   }
 };
 
