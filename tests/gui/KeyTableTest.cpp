@@ -98,8 +98,9 @@ private slots:
     row("draw F3", moDraw, Qt::Key_F3, "actionDrawMarked", "Draw marked nodes");
     row("draw F4", moDraw, Qt::Key_F4, "actionConnectMarked", "Connect marked nodes");
     row("draw F5", moDraw, Qt::Key_F5, "actionDrawBoundary", "Draw boundary");
+    row("draw F6", moDraw, Qt::Key_F6, "actionDrawMapGrid", "Draw map grid");
+    row("draw F8", moDraw, Qt::Key_F8, "actionDrawVectors", "Draw vectors or circles");
     // Keys of one mode do nothing in another.
-    row("draw F6: none", moDraw, Qt::Key_F6, "", "");
     row("draw F12: none", moDraw, Qt::Key_F12, "", "");
     row("alter grid F2: none", moResize, Qt::Key_F2, "", "");
     // The window-wide keys, from any mode.
@@ -159,7 +160,8 @@ private slots:
                                                      "actionReadParameterFile", "actionSaveParameterFile"};
     QTest::newRow("drawing") << moDraw << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
                                                       "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
-                                                      "actionDrawContours", "actionDrawFlowlines"};
+                                                      "actionDrawMapGrid",  "actionDrawContours",  "actionDrawVectors",
+                                                      "actionDrawFlowlines"};
     QTest::newRow("alter grid") << moResize << QStringList{"actionAlterGridLater"};
   }
 

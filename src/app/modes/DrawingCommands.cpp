@@ -36,11 +36,11 @@ std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
       ModelCommand("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
                    layer(LayerName::ConnectedMarkedNodes)),
       ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
+      ModelCommand("actionDrawMapGrid", "Draw map grid", "Map grid", Qt::Key_F6, [c](bool) { DrawMapGrid(*c); }),
       ModelCommand("actionDrawContours", "Draw contours", "Contours", Qt::Key_F7, [c](bool) { DrawContours(*c); }),
-      ModelCommand("actionDrawFlowlines", "Draw flowlines", "Flowlines", Qt::Key_F9, [c](bool) { DrawFlowlines(*c); }),
       ModelCommand("actionDrawVectors", "Draw vectors or circles", "Vectors", Qt::Key_F8,
                    [c](bool) { DrawVectorsOrCircles(*c); }),
-      ModelCommand("actionDrawMapGrid", "Draw map grid", "Map grid", Qt::Key_F6, [c](bool) { DrawMapGrid(*c); }),
+      ModelCommand("actionDrawFlowlines", "Draw flowlines", "Flowlines", Qt::Key_F9, [c](bool) { DrawFlowlines(*c); }),
       // F: new contour and flowline layers in full colour.
       KeyEntry(
           Qt::Key_F, [c](bool) { c->Map().Netwerk().FullColor = true; }, TKeyMatch::WithoutShift),
