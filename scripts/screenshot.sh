@@ -57,3 +57,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_profile_screenshot" 
 (cd "$build" && QT_QPA_PLATFORM=offscreen AQUAROND_EXAMPLES="$root/examples" \
   AQUAROND_OPTIMIZATION_SCREENSHOT="$root/docs/optimization-results.png" \
   ./tests/gui/gui_OptimizationWindowTest theExampleIsFittedAndAccepted > /dev/null)
+
+# docs/backgrounds.png: the polder example after a calculation in drawing mode, over a picture and
+# a DXF drawing the program writes beside the copy, with the map grid and the flow vectors.
+xvfb-run -a -s "-screen 0 1280x720x24" "$build/src/app/make_background_screenshot" "$work/polder.fpr" \
+  "$root/docs/backgrounds.png"

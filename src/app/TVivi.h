@@ -3,6 +3,7 @@
 
 #include "charts/ViewerAgt.h"
 #include "flow/TEDrawFlowlines.h"
+#include "mapview/TETekenVectors.h"
 #include "mapview/TModeController.h"
 #include "mapview/TParTekening.h"
 #include "model/TMainStatus.h"
@@ -18,6 +19,7 @@ public:
   TETekenContouren Contouren;      ///< makes contour layers
   TEDrawFlowlines Flowlines;       ///< traces flowlines; its settings last as long as the program
   ViewerAgt Viewer;                ///< keeps the three-dimensional viewer's settings until a model is loaded or cleared
+  TETekenVectors Vectors;          ///< makes vector and circle layers
 };
 
 }  // namespace aquarond

@@ -43,6 +43,7 @@
 #include "TfrmFirstStart.h"
 #include "TfrmHelp.h"
 #include "TfrmImportXyz.h"
+#include "modes/BackgroundCommands.h"
 #include "TfrmLegend.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
@@ -472,6 +473,9 @@ void TfrmMain::BuildMenus() {
   QAction* importSpecial =
       importMenu->addAction("&Special ASCII files ...", this, [this] { ImportAsciiQuantity(*this); });
   importSpecial->setObjectName("actionImportSpecial");
+  importMenu->addAction("&DXF file...", this, [this] { ImportDxfFiles(*this); })->setObjectName("actionImportDxf");
+  importMenu->addAction("&Image file...", this, [this] { ImportImageFiles(*this); })
+      ->setObjectName("actionImportImage");
 
   // Export.
   QMenu* exportMenu = menuBar()->addMenu("&Export");
@@ -488,6 +492,10 @@ void TfrmMain::BuildMenus() {
   QAction* exportSpecial =
       exportMenu->addAction("&Special ASCII files ...", this, [this] { ExportAsciiQuantity(*this); });
   exportSpecial->setObjectName("actionExportSpecial");
+  QAction* connectivity =
+      exportMenu->addAction("Connectivity &list...", this, [this] { ExportConnectivityList(*this); });
+  connectivity->setObjectName("actionExportConnectivity");
+  modelCommands_.push_back(connectivity);
   modelCommands_.insert(modelCommands_.end(), {importSpecial, exportSpecial});
 
   // Help.
@@ -1254,6 +1262,10 @@ void TfrmMain::ShowAbout() {
 TfrmLegend* TfrmMain::Legend() const { return legend_; }
 
 int TfrmMain::ImportFlowlineFiles(const QStringList& files) { return AddFlowlineFiles(*this, files); }
+
+int TfrmMain::ImportDrawings(const QStringList& files) { return ImportDxfFiles(*this, files); }
+
+int TfrmMain::ImportPictures(const QStringList& files) { return ImportImageFiles(*this, files); }
 
 void TfrmMain::ShowLegend(const TParTekening& layer) {
   if (legend_ == nullptr) {

@@ -107,6 +107,10 @@ public:
   /// Reads flowline files as layers, as "&Flowlines..." does with the files chosen; returns the
   /// number of layers added (a file that cannot be read is reported and dropped).
   int ImportFlowlineFiles(const QStringList& files);
+  /// "&Import" > "&DXF file..." with these files (no dialog); answers the layers added.
+  int ImportDrawings(const QStringList& files);
+  /// "&Import" > "&Image file..." with these files (no dialog); answers the layers added.
+  int ImportPictures(const QStringList& files);
   /// The "Legend" window, or null before the first full-colour contour layer.
   TfrmLegend* Legend() const;
 

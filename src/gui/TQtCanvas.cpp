@@ -110,6 +110,19 @@ void TQtCanvas::Ellipse(int left, int top, int right, int bottom) {
   painter_->drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
 }
 
+void TQtCanvas::Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRect target) {
+  if (picture.Pixels == nullptr || source.Width() <= 0 || source.Height() <= 0) return;
+  Flush();
+  // The prepared pixels are 0xFFRRGGBB, the layout of Format_RGB32.
+  const QImage image(reinterpret_cast<const uchar*>(picture.Pixels), picture.Width, picture.Height,
+                     static_cast<qsizetype>(picture.Width) * 4, QImage::Format_RGB32);
+  const QPainter::RenderHints hints = painter_->renderHints();
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_->drawImage(QRect(target.Left, target.Top, target.Width(), target.Height()), image,
+                      QRect(source.Left, source.Top, source.Width(), source.Height()));
+  painter_->setRenderHints(hints);
+}
+
 void TQtCanvas::Pixel(int x, int y, TColor color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (!pending_.empty() && color != FromQColor(pen_)) Flush();  // a pixel of another colour goes on top

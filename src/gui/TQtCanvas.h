@@ -53,6 +53,8 @@ public:
   void Polygon(const std::vector<TPixelPoint>& points) override;
   /// drawEllipse in the box.
   void Ellipse(int left, int top, int right, int bottom) override;
+  /// drawImage of the source part of the picture (wrapped, not copied) into the target.
+  void Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRect target) override;
   /// Straight into the image (xor-ed in exclusive-or mode); through the painter otherwise.
   void Pixel(int x, int y, TColor color) override;
   /// The mark's pixels in the pen colour.

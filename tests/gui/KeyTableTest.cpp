@@ -98,8 +98,9 @@ private slots:
     row("draw F3", moDraw, Qt::Key_F3, "actionDrawMarked", "Draw marked nodes");
     row("draw F4", moDraw, Qt::Key_F4, "actionConnectMarked", "Connect marked nodes");
     row("draw F5", moDraw, Qt::Key_F5, "actionDrawBoundary", "Draw boundary");
+    row("draw F6", moDraw, Qt::Key_F6, "actionDrawMapGrid", "Draw map grid");
+    row("draw F8", moDraw, Qt::Key_F8, "actionDrawVectors", "Draw vectors or circles");
     // Keys of one mode do nothing in another.
-    row("draw F6: none", moDraw, Qt::Key_F6, "", "");
     row("draw F12: none", moDraw, Qt::Key_F12, "", "");
     row("alter grid F2 without a selected connection: none", moResize, Qt::Key_F2, "", "");
     row("alter grid F9", moResize, Qt::Key_F9, "actionMarkGridNodes", "Mark nodes with >");
@@ -161,8 +162,8 @@ private slots:
                                                      "actionReadParameterFile", "actionSaveParameterFile"};
     QTest::newRow("drawing") << moDraw << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
                                                       "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
-                                                      "actionDrawContours", "actionDrawFlowlines", "actionSelectProfile",
-                                                      "actionDrawProfile"};
+                                                      "actionDrawMapGrid",  "actionDrawContours",  "actionDrawVectors",
+                                                      "actionDrawFlowlines", "actionSelectProfile", "actionDrawProfile"};
     QTest::newRow("alter grid") << moResize
                                 << QStringList{"actionRelocateNode",         "actionSwapConnection",
                                                "actionAddNode",              "actionRemoveNode",

@@ -4,6 +4,7 @@
 #include "TMapWidget.h"
 #include "TProfileController.h"
 #include "mapview/TTekening.h"
+#include "modes/BackgroundCommands.h"
 #include "modes/FlowCommands.h"
 
 namespace aquarond {
@@ -44,7 +45,10 @@ std::vector<TCommandEntry> DrawingCommands(TCommandContext& context) {
       ModelCommand("actionConnectMarked", "Connect marked nodes", "Connect", Qt::Key_F4,
                    layer(LayerName::ConnectedMarkedNodes)),
       ModelCommand("actionDrawBoundary", "Draw boundary", "Boundary", Qt::Key_F5, layer(LayerName::ModelBoundary)),
+      ModelCommand("actionDrawMapGrid", "Draw map grid", "Map grid", Qt::Key_F6, [c](bool) { DrawMapGrid(*c); }),
       ModelCommand("actionDrawContours", "Draw contours", "Contours", Qt::Key_F7, [c](bool) { DrawContours(*c); }),
+      ModelCommand("actionDrawVectors", "Draw vectors or circles", "Vectors", Qt::Key_F8,
+                   [c](bool) { DrawVectorsOrCircles(*c); }),
       ModelCommand("actionDrawFlowlines", "Draw flowlines", "Flowlines", Qt::Key_F9, [c](bool) { DrawFlowlines(*c); }),
       ProfileCommand("actionSelectProfile", "Select profile", "Select", Qt::Key_F10,
                      [c](bool on) { c->Profiles().SetSelecting(on); }),

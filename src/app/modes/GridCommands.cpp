@@ -1,9 +1,12 @@
 #include "modes/GridCommands.h"
 
+#include "modes/BackgroundCommands.h"
+
 namespace aquarond {
 
 std::vector<TCommandEntry> GridCommands(TCommandContext& context) {
   TGeneratorCommands& generator = context.Generator();
+  TCommandContext* c = &context;
   const auto entry = [](const char* name, const char* caption, const char* hint, Qt::Key key,
                         std::function<void(bool)> run) {
     TCommandEntry command;
@@ -33,10 +36,9 @@ std::vector<TCommandEntry> GridCommands(TCommandContext& context) {
             [&](bool) { generator.SaveDataFile(); }),
       entry(GridCreateAquifersName, "Create aquifers", "Create aquifers (F10)", Qt::Key_F10,
             [&](bool) { generator.CreateAquifers(); }),
-      // A drawing behind the generator input comes with the background layers.
-      entry("actionGridShowDxf", "Show DXF-file", "Show DXF-file (F11)", Qt::Key_F11, nullptr),
+      entry("actionGridShowDxf", "Show DXF-file", "Open DXF file (F11)", Qt::Key_F11,
+            [c](bool) { ToggleDxfBackground(*c); }),
   };
-  table.back().Enable = TEnableRule::Never;
   return table;
 }
 

@@ -67,6 +67,53 @@ TFileDialogRequest TEFileInOut::PrepareOpen(const TCustomfile& file) const {
   return request;
 }
 
+TFileDialogRequest TEFileInOut::PrepareSideDialog(TSideDialog dialog) const {
+  TFileDialogRequest request;
+  const std::string base = registry_.ProjectBaseName();
+  switch (dialog) {
+    case TSideDialog::HpglExport:
+      request.Title = "Save a HPGL file";
+      request.Filter = "hp-files (*.hp?;*.hg?)|*.hp?;*.hg?|All files (*.*)|*.*";
+      request.FileName = base + ".hgl";
+      break;
+    case TSideDialog::DxfExport:
+      request.Title = "Save a DXF file";
+      request.Filter = "DXF files (*.dxf)|*.dxf|All files (*.*)|*.*";
+      request.FileName = base + ".dxf";
+      break;
+    case TSideDialog::CsvImport:
+      request.Title = "Open a CSV file";
+      request.Filter = "csv-files (*.csv)|*.csv|All files (*.*)|*.*";
+      request.FileName = base + ".csv";
+      break;
+    case TSideDialog::DxfImport:
+      request.Title = "Open a DXF file";
+      request.Filter = "DXF file|*.dxf|All files|*.*";
+      request.FileName = "*.dxf";
+      request.InitialDir = registry_.ProjectDir();
+      request.HelpContext = 2711;
+      break;
+    case TSideDialog::ImageImport:
+      request.Title = "Open a Image file";
+      request.Filter = "Images|*.bmp;*.png;*.tif;*.tiff;*.gif;*.jpg;*.jpeg|All files|*.*";
+      request.InitialDir = registry_.ProjectDir();
+      request.HelpContext = 2751;
+      break;
+    case TSideDialog::FlowlineImport:
+      request.Title = "Open a Flowline file";
+      request.Filter = "Flowline files|*.#??|All files (*.*)|*.*";
+      request.FileName = base + ".#??";
+      request.HelpContext = 2721;
+      break;
+    case TSideDialog::ConnectivityList:
+      request.Title = "Save a connectivity list";
+      request.Filter = "Connectivity list (*.fel)|*.fel|All files (*.*)|*.*";
+      request.HelpContext = 2851;
+      break;
+  }
+  return request;
+}
+
 TFileDialogRequest TEFileInOut::PrepareSave(const TCustomfile& file) const {
   TFileDialogRequest request = PrepareOpen(file);
   request.Title = "Save a " + file.ShortTitle + " file";

@@ -32,6 +32,10 @@ enum class TDataUnit {
   Wadi
 };
 
+/// The file dialogs of the side formats: exports of plots and drawings, imports of tables,
+/// drawings, pictures and flowlines, and the connectivity list.
+enum class TSideDialog { HpglExport, DxfExport, CsvImport, DxfImport, ImageImport, FlowlineImport, ConnectivityList };
+
 /// What the windows do after a file command; every hook may be empty.
 struct TFileInOutHooks {
   /// A model or network replaced the model: refresh every view, reset the map view and give it
@@ -77,6 +81,10 @@ public:
   /// else the file's folder, else the project's; default extension for the project and model
   /// files only; help context 2031 for the project file.
   TFileDialogRequest PrepareSave(const TCustomfile& file) const;
+  /// The dialog of a side format: its title, filter and proposed name (the project's base name,
+  /// "*" while untitled, where the dialog proposes one), the project's folder for the imports of
+  /// drawings and pictures, and its help context.
+  TFileDialogRequest PrepareSideDialog(TSideDialog dialog) const;
   /// "Do you want to save changes to <title> ?" line break "(<file name>)".
   static std::string SaveQuestion(const TCustomfile& file);
 

@@ -1,5 +1,7 @@
 #include "mapview/TCanvas.h"
 
+#include <algorithm>
+
 namespace aquarond {
 
 std::vector<TPixelPoint> MarkPixels(TMarkShape shape) {
@@ -18,6 +20,23 @@ int TCanvas::TextWidth(const std::string& text) const {
   for (const char c : text)
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes
   return 8 * characters;
+}
+
+void TCanvas::Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRect target) {
+  if (picture.Pixels == nullptr || target.Width() <= 0 || target.Height() <= 0) return;
+  const int left = std::max(target.Left, 0), right = std::min(target.Right, Width());
+  const int top = std::max(target.Top, 0), bottom = std::min(target.Bottom, Height());
+  const double columnsPerPixel = static_cast<double>(source.Width()) / target.Width();
+  const double rowsPerPixel = static_cast<double>(source.Height()) / target.Height();
+  for (int y = top; y < bottom; ++y) {
+    const int row = std::clamp(source.Top + static_cast<int>((y - target.Top + 0.5) * rowsPerPixel), 0, picture.Height - 1);
+    for (int x = left; x < right; ++x) {
+      const int column =
+          std::clamp(source.Left + static_cast<int>((x - target.Left + 0.5) * columnsPerPixel), 0, picture.Width - 1);
+      const std::uint32_t argb = picture.Pixels[static_cast<std::size_t>(row) * picture.Width + column];
+      Pixel(x, y, MakeColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+    }
+  }
 }
 
 }  // namespace aquarond

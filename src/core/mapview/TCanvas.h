@@ -3,6 +3,7 @@
 /// polylines, filled polygons, ellipses, marks and text, in a pen colour, optionally in
 /// exclusive-or mode. The window draws it with its painter, the tests record it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,25 @@ struct TPixelPoint {
   int X = 0;  ///< pixels from the left edge
   int Y = 0;  ///< pixels from the top edge
   bool operator==(const TPixelPoint&) const = default;
+};
+
+/// A rectangle of pixels: columns Left .. Right - 1, rows Top .. Bottom - 1.
+struct TPixelRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool operator==(const TPixelRect&) const = default;
+};
+
+/// A picture prepared for drawing: Width x Height pixels, each 0xFFRRGGBB, row by row from the
+/// top. Refers to pixels its owner keeps.
+struct TCanvasPicture {
+  int Width = 0;
+  int Height = 0;
+  const std::uint32_t* Pixels = nullptr;
 };
 
 /// How the inside of a polygon is filled.
@@ -75,6 +95,10 @@ public:
   virtual void Pixel(int x, int y, TColor color) = 0;
   /// A mark centred on (x, y) in the pen colour.
   virtual void Mark(int x, int y, TMarkShape shape) = 0;
+  /// The part source of the picture scaled onto target (canvas pixels; the canvas clips what
+  /// lies outside it). The default sets each target pixel inside the canvas to the colour of the
+  /// source pixel under its centre.
+  virtual void Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRect target);
   /// Text (UTF-8) with its top left corner at (x, y), in the pen colour.
   virtual void Text(int x, int y, const std::string& text) = 0;
   /// Width of the text as Text would draw it, pixels. A canvas that cannot measure answers 8

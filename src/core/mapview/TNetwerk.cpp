@@ -121,6 +121,16 @@ TTekening& TNetwerk::AddLayer(std::unique_ptr<TTekening> layer) {
   return *layers_.back();
 }
 
+TTekening& TNetwerk::InsertLayerFront(std::unique_ptr<TTekening> layer) {
+  layers_.insert(layers_.begin(), std::move(layer));
+  return *layers_.front();
+}
+
+void TNetwerk::MoveLayerToEnd(const TTekening* layer) {
+  const auto at = std::find_if(layers_.begin(), layers_.end(), [layer](const auto& item) { return item.get() == layer; });
+  if (at != layers_.end()) std::rotate(at, at + 1, layers_.end());
+}
+
 TTekening* TNetwerk::FindLayer(const std::string& name) const {
   for (const auto& layer : layers_)
     if (layer->Name == name) return layer.get();
@@ -182,6 +192,7 @@ void TNetwerk::StartRedraw(TRedrawKind kind) {
   activeLayer_ = nullptr;
   layerIndex_ = 0;
   if (canvas_) canvas_->Clear(BackgroundColor());
+  if (Background && Background->Visible) Background->Draw(*this);
   if (kind == TRedrawKind::Network) {
     ResetViewStates();
     stage_ = Stage::Network;
@@ -584,7 +595,10 @@ void TNetwerk::Fit() {
     extent = {model_.XMin, model_.YMin, model_.XMax, model_.YMax};
   } else {
     bool any = false;
-    for (const auto& layer : layers_) {
+    std::vector<const TTekening*> fitted;
+    for (const auto& layer : layers_) fitted.push_back(layer.get());
+    if (Background) fitted.push_back(Background.get());
+    for (const TTekening* layer : fitted) {
       if (!layer->Visible) continue;
       const auto box = layer->Extent();
       if (!box) continue;

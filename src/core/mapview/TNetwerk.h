@@ -167,6 +167,10 @@ public:
   const std::vector<std::unique_ptr<TTekening>>& Layers() const { return layers_; }
   /// Appends a layer (drawn last); returns it.
   TTekening& AddLayer(std::unique_ptr<TTekening> layer);
+  /// Inserts a layer at the front of the list (drawn first, under everything else); returns it.
+  TTekening& InsertLayerFront(std::unique_ptr<TTekening> layer);
+  /// Moves a layer of the list to its end (drawn last); ignored when not in the list.
+  void MoveLayerToEnd(const TTekening* layer);
   /// The first layer with that name, or null.
   TTekening* FindLayer(const std::string& name) const;
   /// Index of the layer in the list, or -1.
@@ -327,6 +331,10 @@ public:
   /// end of a network redraw that was not interrupted, in walking and input mode. It is not one
   /// of the drawing layers.
   std::unique_ptr<TTekening> ValueLayer;
+  /// The drawing shown behind the network while a generator runs, outside the layer list (null:
+  /// none). Drawn first at every redraw, right after the canvas is cleared; Fit without nodes
+  /// takes its extent into account.
+  std::unique_ptr<TTekening> Background;
 
 private:
   enum class Stage { Idle, Network, Layers, LayerSteps, Finish };

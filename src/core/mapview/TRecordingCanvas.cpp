@@ -76,7 +76,15 @@ void TRecordingCanvas::Polygon(const std::vector<TPixelPoint>& points) {
 }
 
 void TRecordingCanvas::Ellipse(int left, int top, int right, int bottom) {
-  Add("ellipse " + PointText(left, top) + " " + PointText(right, bottom) + " " + ColorText(pen_));
+  std::string line = "ellipse " + PointText(left, top) + " " + PointText(right, bottom) + " " + ColorText(pen_);
+  if (pattern_ != TBrushPattern::Clear) line += " fill " + ColorText(brush_) + " " + PatternName(pattern_);
+  Add(std::move(line));
+}
+
+void TRecordingCanvas::Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRect target) {
+  Add("picture " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height) + " " +
+      PointText(source.Left, source.Top) + " " + PointText(source.Right, source.Bottom) + " to " +
+      PointText(target.Left, target.Top) + " " + PointText(target.Right, target.Bottom));
 }
 
 void TRecordingCanvas::Pixel(int x, int y, TColor color) {

@@ -2,8 +2,8 @@
 /// A canvas that keeps a readable record of what was drawn on it, one line per drawing call:
 ///   "clear #000000", "line 10,20 30,40 #FFFFFF", "pixel 3,4 #FF0000",
 ///   "polyline 1,1 9,1 9,9 #FFFFFF", "polygon 0,0 5,0 5,5 #000000 fill #00FF00 solid",
-///   "ellipse 1,2 11,12 #FFFFFF", "mark diamond 5,6 #00FF00", "text 3,4 #FFFFFF label",
-///   "xor on", "xor off".
+///   "ellipse 1,2 11,12 #FFFFFF fill #FF0000 solid", "mark diamond 5,6 #00FF00", "text 3,4 #FFFFFF label",
+///   "picture 40x30 0,0 40,30 to 10,10 50,40", "xor on", "xor off".
 /// Colours are written as "#RRGGBB". Used by the tests to compare pictures and by the benchmarks
 /// as a surface that costs next to nothing.
 
@@ -42,12 +42,15 @@ public:
   void Polyline(const std::vector<TPixelPoint>& points) override;
   /// "polygon x,y ... #pen fill #brush pattern".
   void Polygon(const std::vector<TPixelPoint>& points) override;
-  /// "ellipse left,top right,bottom #pen".
+  /// "ellipse left,top right,bottom #pen", followed by " fill #brush pattern" unless the brush
+  /// is clear.
   void Ellipse(int left, int top, int right, int bottom) override;
   /// "pixel x,y #colour".
   void Pixel(int x, int y, TColor color) override;
   /// "mark diamond x,y #pen" or "mark pixel x,y #pen".
   void Mark(int x, int y, TMarkShape shape) override;
+  /// "picture WxH l,t r,b to l,t r,b": the picture's size, the source and the target rectangle.
+  void Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRect target) override;
   /// "text x,y #pen text".
   void Text(int x, int y, const std::string& text) override;
   /// Fixed metrics, so that tests know the layout: CharWidth pixels a byte of text.

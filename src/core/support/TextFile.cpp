@@ -269,23 +269,24 @@ void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes) 
   ::close(fd);
 }
 
-TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.string()) {
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  const std::string name = path.string();
   // Only plain files: a folder, a device (one that never ends) or a pipe (that would wait for a
   // writer) is no file of the program.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    throw FileErrorOf(FileErrorCode::AccessDenied, fileName_);
+    throw FileErrorOf(FileErrorCode::AccessDenied, name);
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     const int reason = errno != 0 ? errno : EACCES;
-    throw FileErrorOf(std::error_code(reason, std::generic_category()), fileName_);
+    throw FileErrorOf(std::error_code(reason, std::generic_category()), name);
   }
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);  // fails for a folder
   if (ec) {
     std::fclose(file);
-    throw FileErrorOf(ec, fileName_);
+    throw FileErrorOf(ec, name);
   }
   // One read of the whole file; a file that grew meanwhile is read on to its end.
   std::string bytes(static_cast<std::size_t>(size), '\0');
@@ -298,9 +299,11 @@ TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.str
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) throw FileErrorOf(FileErrorCode::AccessDenied, fileName_);
-  Load(std::move(bytes));
+  if (failed) throw FileErrorOf(FileErrorCode::AccessDenied, name);
+  return bytes;
 }
+
+TTextReader::TTextReader(const std::filesystem::path& path) : fileName_(path.string()) { Load(ReadFileBytes(path)); }
 
 TTextReader TTextReader::FromBytes(std::string_view bytes, std::string displayName) {
   TTextReader reader;

@@ -30,6 +30,11 @@ std::string Utf8ToCp1252(std::string_view text);
 /// name", "File access denied", "Disk is full", ...) naming path is thrown.
 void SaveBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+/// The bytes of the plain file at path, all read at once. Throws the TFileError of the system's
+/// failure (FileErrorOf: "File not found" when it does not exist, "File access denied" when it
+/// cannot be read or is no plain file: a folder, a device, a pipe, ...) naming path as given.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
 /// Reads a whole text file at once and hands it out in free format: numbers separated by
 /// blanks (space, tab) and line ends, and lines. CR LF and LF both end a line; a CR just before
 /// a line end or at the end of the file is dropped. Lines are numbered from 1. Failures throw
