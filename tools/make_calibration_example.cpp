@@ -25,14 +25,14 @@ namespace {
 
 constexpr int Columns = 16;
 constexpr int Rows = 12;
-constexpr double Spacing = 100.0;          // m
-constexpr double CanalHead = 0.5;          // fixed head along the west edge (a canal), m
-constexpr double TrueNorth = 800.0;        // T1 of the northern sand, m2/d
-constexpr double TrueSouth = 300.0;        // T1 of the southern sand, m2/d
-constexpr double TrueResistance = 400.0;   // C1, d
-constexpr double TrueDitch = 25.0;         // DC1 of the ditches, d
-constexpr double DitchLevel = 0.0;         // DH1, m
-constexpr double Well = 600.0;             // abstraction at the pumping station, m3/d
+constexpr double Spacing = 100.0;         // m
+constexpr double CanalHead = 0.5;         // fixed head along the west edge (a canal), m
+constexpr double TrueNorth = 800.0;       // T1 of the northern sand, m2/d
+constexpr double TrueSouth = 300.0;       // T1 of the southern sand, m2/d
+constexpr double TrueResistance = 400.0;  // C1, d
+constexpr double TrueDitch = 25.0;        // DC1 of the ditches, d
+constexpr double DitchLevel = 0.0;        // DH1, m
+constexpr double Well = 600.0;            // abstraction at the pumping station, m3/d
 constexpr int WellColumn = 10, WellRow = 4;
 
 // The model's start values: north and C1 at half the truth, south and the ditches at double.

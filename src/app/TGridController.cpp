@@ -17,9 +17,9 @@
 #include "files/NetworkFile.h"
 #include "files/TEFileInOut.h"
 #include "files/TPrompt.h"
+#include "modes/MeshCommands.h"
 #include "network/TGrid.h"
 #include "network/TMesh.h"
-#include "modes/MeshCommands.h"
 
 namespace aquarond {
 

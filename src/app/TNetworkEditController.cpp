@@ -236,8 +236,8 @@ void TNetworkEditController::ChangeLayer(bool insert) {
     return;
   }
   const std::string title = std::string(insert ? "Insert " : "Remove ") + (xtra ? "xtra layer" : "network layer");
-  const std::optional<int> n =
-      context_.Prompt().AskInteger(title, "Number of  layer : ", 1, insert ? count + 1 : count, insert ? count + 1 : count);
+  const std::optional<int> n = context_.Prompt().AskInteger(title, "Number of  layer : ", 1, insert ? count + 1 : count,
+                                                            insert ? count + 1 : count);
   if (!n) return;
   TEditResult result;
   if (xtra) {

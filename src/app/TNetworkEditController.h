@@ -38,17 +38,17 @@ public:
   /// The other end of the selected connection (the current node is the first), 0 for none.
   int SelectedNode() const;
 
-  void Relocate(bool on);      ///< "Relocate node" (Ins) pressed or released
-  void Swap();                 ///< "Swap connection" (F2)
-  void AddNode();              ///< "Add node" (F3)
-  void RemoveNode();           ///< "Remove node" (F4)
-  void AddMarked();            ///< "Add marked nodes" (F5)
-  void RemoveMarked();         ///< "Remove marked nodes" (F6)
-  void RemoveBoundary();       ///< "Remove boundary node elements" (F7)
-  void RemoveMarkedBoundary(); ///< "Remove marked boundary node elements" (F8)
-  void MarkNodes();            ///< "Mark nodes with >" (F9)
-  void InsertLayer();          ///< "Insert layer" (F11)
-  void RemoveLayer();          ///< "Remove layer" (F12)
+  void Relocate(bool on);       ///< "Relocate node" (Ins) pressed or released
+  void Swap();                  ///< "Swap connection" (F2)
+  void AddNode();               ///< "Add node" (F3)
+  void RemoveNode();            ///< "Remove node" (F4)
+  void AddMarked();             ///< "Add marked nodes" (F5)
+  void RemoveMarked();          ///< "Remove marked nodes" (F6)
+  void RemoveBoundary();        ///< "Remove boundary node elements" (F7)
+  void RemoveMarkedBoundary();  ///< "Remove marked boundary node elements" (F8)
+  void MarkNodes();             ///< "Mark nodes with >" (F9)
+  void InsertLayer();           ///< "Insert layer" (F11)
+  void RemoveLayer();           ///< "Remove layer" (F12)
 
 private:
   void CurrentChanged(int number);

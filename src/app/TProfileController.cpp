@@ -105,6 +105,11 @@ void TProfileController::ModelReplaced() {
   ShowProfile(false);
 }
 
+void TProfileController::ResetLine() {
+  line_.SetDefault(document_.Model());
+  Rebuild();
+}
+
 void TProfileController::EditOptions() {
   if (profile_ && profile_->EditOptions()) profile_->Rebuild();
 }

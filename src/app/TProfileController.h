@@ -51,6 +51,9 @@ public:
   /// A model was loaded or cleared: selecting ends, the line goes to the model's default, the
   /// window closes.
   void ModelReplaced();
+  /// "&Defaults": the line goes back to the model's default and an open window follows it; the
+  /// map's redraw that comes with the defaults puts the line on the map again.
+  void ResetLine();
   /// "&Options" > "&Profile...": the options of the open window.
   void EditOptions();
   /// "Copy to clipboard" > "Profile": the open window's picture.

@@ -108,7 +108,8 @@ void TViewerGlWidget::DrawMesh(TMeshBuffer& mesh) {
   mesh.Buffer.bind();
   gl_->glVertexPointer(3, GL_FLOAT, sizeof(TSceneVertex), reinterpret_cast<void*>(offsetof(TSceneVertex, Position)));
   gl_->glNormalPointer(GL_FLOAT, sizeof(TSceneVertex), reinterpret_cast<void*>(offsetof(TSceneVertex, Normal)));
-  gl_->glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(TSceneVertex), reinterpret_cast<void*>(offsetof(TSceneVertex, Color)));
+  gl_->glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(TSceneVertex),
+                      reinterpret_cast<void*>(offsetof(TSceneVertex, Color)));
   gl_->glDrawArrays(GL_TRIANGLES, 0, mesh.Count);
   mesh.Buffer.release();
 }
@@ -183,7 +184,8 @@ void TViewerGlWidget::paintGL() {
       // Spheres keep their round shape in the stretched group: vertical scale 1/s.
       gl_->glDisableClientState(GL_COLOR_ARRAY);
       sphere_.Buffer.bind();
-      gl_->glVertexPointer(3, GL_FLOAT, sizeof(TSceneVertex), reinterpret_cast<void*>(offsetof(TSceneVertex, Position)));
+      gl_->glVertexPointer(3, GL_FLOAT, sizeof(TSceneVertex),
+                           reinterpret_cast<void*>(offsetof(TSceneVertex, Position)));
       gl_->glNormalPointer(GL_FLOAT, sizeof(TSceneVertex), reinterpret_cast<void*>(offsetof(TSceneVertex, Normal)));
       for (const TSceneSphere& mark : v.Scene.Marks) {
         gl_->glColor3ub(static_cast<GLubyte>(RedOf(mark.Color)), static_cast<GLubyte>(GreenOf(mark.Color)),
@@ -258,8 +260,10 @@ void TViewerGlWidget::mouseMoveEvent(QMouseEvent* event) {
     case TDrag::None: break;
   }
   last_ = now;
-  if (drag_ == TDrag::Exaggerate) emit exaggerationChanged();
-  else if (drag_ != TDrag::Shift) emit cameraMoved();
+  if (drag_ == TDrag::Exaggerate)
+    emit exaggerationChanged();
+  else if (drag_ != TDrag::Shift)
+    emit cameraMoved();
   update();
 }
 

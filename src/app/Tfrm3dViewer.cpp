@@ -73,8 +73,7 @@ Tfrm3dViewer::Tfrm3dViewer(TCommandContext& context, Map3dOptionsValue& settings
   copy->setObjectName("actionCopyToClipboard");
   connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setImage(Picture()); });
   auto* help = new QAction("Help", this);
-  connect(help, &QAction::triggered, this,
-          [this] { context_.Prompt().Show(TMessageKind::Information, ViewerHelp); });
+  connect(help, &QAction::triggered, this, [this] { context_.Prompt().Show(TMessageKind::Information, ViewerHelp); });
 
   auto* menus = new QMenuBar(this);
   QMenu* showMenu = menus->addMenu("Show");
@@ -208,12 +207,12 @@ void ShowViewer(TCommandContext& context) {
   TModel& model = context.Document().Model();
   if (!CanShowViewer(model)) return;
   try {
-    context.Vivi().Viewer.ShowViewer(model, context.Document().Options().Colors,
-                                     ThreeDFlowPaths(context.Map().Netwerk()),
-                                     [&](Map3dOptionsValue& settings, const std::vector<std::array<int, 3>>& triangles) {
-                                       Tfrm3dViewer window(context, settings, triangles, context.Window());
-                                       window.exec();
-                                     });
+    context.Vivi().Viewer.ShowViewer(
+        model, context.Document().Options().Colors, ThreeDFlowPaths(context.Map().Netwerk()),
+        [&](Map3dOptionsValue& settings, const std::vector<std::array<int, 3>>& triangles) {
+          Tfrm3dViewer window(context, settings, triangles, context.Window());
+          window.exec();
+        });
   } catch (const TViewerError& error) {
     context.Prompt().Show(TMessageKind::Error, error.what());
   }

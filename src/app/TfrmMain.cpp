@@ -28,25 +28,25 @@
 #include "TDataPanel.h"
 #include "TDocument.h"
 #include "TGridController.h"
+#include "THelpContext.h"
 #include "TInterpolationRunner.h"
 #include "TMapWidget.h"
 #include "TNetworkEditController.h"
+#include "TProfileController.h"
 #include "TQtCanvas.h"
-#include "THelpContext.h"
 #include "TTraceRunner.h"
 #include "Tfrm3dViewer.h"
 #include "TfrmAquifers.h"
 #include "TfrmCalcOptions.h"
 #include "TfrmCalculation.h"
 #include "TfrmCurve.h"
-#include "TfrmOptimization.h"
 #include "TfrmFirstStart.h"
 #include "TfrmHelp.h"
 #include "TfrmImportXyz.h"
-#include "modes/BackgroundCommands.h"
 #include "TfrmLegend.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
+#include "TfrmOptimization.h"
 #include "TfrmProjectManager.h"
 #include "TfrmWaterBalance.h"
 #include "calc/run/TECalculate.h"
@@ -57,12 +57,12 @@
 #include "mapview/TTekening.h"
 #include "model/TParamLaag.h"
 #include "modes/AlterGridCommands.h"
+#include "modes/BackgroundCommands.h"
 #include "modes/DrawingCommands.h"
-#include "TProfileController.h"
 #include "modes/FlowCommands.h"
 #include "modes/GridCommands.h"
-#include "modes/MeshCommands.h"
 #include "modes/InputCommands.h"
+#include "modes/MeshCommands.h"
 #include "modes/WalkingCommands.h"
 #include "modes/WindowCommands.h"
 #include "support/Errors.h"
@@ -80,12 +80,8 @@ struct TModeTable {
   Tmode Mode;
   std::vector<TCommandEntry> (*Build)(TCommandContext&);
 };
-constexpr TModeTable ModeTables[] = {{moWalk, WalkingCommands},
-                                     {moEnter, InputCommands},
-                                     {moDraw, DrawingCommands},
-                                     {moResize, AlterGridCommands},
-                                     {moGrid, GridCommands},
-                                     {moMesh, MeshCommands}};
+constexpr TModeTable ModeTables[] = {{moWalk, WalkingCommands},     {moEnter, InputCommands}, {moDraw, DrawingCommands},
+                                     {moResize, AlterGridCommands}, {moGrid, GridCommands},   {moMesh, MeshCommands}};
 
 /// Whether a key-only entry takes the key with these modifiers.
 bool TakesKey(const TCommandEntry& entry, int key, Qt::KeyboardModifiers modifiers) {
@@ -687,6 +683,7 @@ void TfrmMain::LoadDefaultOptions() {
   options.LoadDefaults({screen.width(), screen.height()}, document_.Registry().BatchFile().InUse);
   options.MainWindow = placement;  // the window stays where it is
   SetDrawColor(drawColorIndex_);
+  profiles_->ResetLine();
   map_->Redraw();
 }
 

@@ -249,11 +249,11 @@ private:
   std::vector<QAction*> balanceButtons_;
 
   QPointer<TfrmWaterBalance> balance_;
-  QPointer<TfrmCurve> curves_;        ///< the time-curve window, once made
+  QPointer<TfrmCurve> curves_;               ///< the time-curve window, once made
   QPointer<TfrmOptimization> optimization_;  ///< the fitting window, once made; gone with the model
-  QAction* copyTimeCurve_ = nullptr;  ///< Export > Copy to clipboard > "Time-curve"
-  TTraceRunner* tracing_ = nullptr;   ///< child of the window
-  TProfileController* profiles_ = nullptr;  ///< child of the window: the profile line and window
+  QAction* copyTimeCurve_ = nullptr;         ///< Export > Copy to clipboard > "Time-curve"
+  TTraceRunner* tracing_ = nullptr;          ///< child of the window
+  TProfileController* profiles_ = nullptr;   ///< child of the window: the profile line and window
   QPointer<TfrmLegend> legend_;
   QAction* legendItem_ = nullptr;  ///< View > "&Legend"
   QAction* automarker_ = nullptr;  ///< "Automarker " (checked: clicks and drags mark)

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
   window.show();
   const QStringList args = QApplication::arguments();
   // Opened once the event loop runs: a batch file may end the program (EXIT) through the window.
-  if (args.size() > 1) QTimer::singleShot(0, &window, [&window, file = args.at(1)] { window.OpenFile(file); });
-  else QTimer::singleShot(0, &window, [&window] { window.OfferFirstStart(); });
+  if (args.size() > 1)
+    QTimer::singleShot(0, &window, [&window, file = args.at(1)] { window.OpenFile(file); });
+  else
+    QTimer::singleShot(0, &window, [&window] { window.OfferFirstStart(); });
   return app.exec();
 }

@@ -183,10 +183,9 @@ constexpr std::array<const char*, 18> ValueOptions{
     "--thickness", "--max-years", "--marks",   "--lines-per-well", "--out",   "--levels"};
 
 /// The options of --trace that take a value.
-constexpr std::array<const char*, 10> TraceValueOptions{"--aquifer",  "--nodes",          "--label",
-                                                        "--porosity", "--thickness",      "--max-years",
-                                                        "--marks",    "--lines-per-well", "--out",
-                                                        "--levels"};
+constexpr std::array<const char*, 10> TraceValueOptions{"--aquifer",   "--nodes",     "--label", "--porosity",
+                                                        "--thickness", "--max-years", "--marks", "--lines-per-well",
+                                                        "--out",       "--levels"};
 
 /// Reads the arguments with CLI11 into line; throws TDataError with this program's message for
 /// an option without its value, an unknown option or a second batch file. Values are checked

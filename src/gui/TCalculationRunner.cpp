@@ -98,8 +98,7 @@ std::optional<std::string> TCalculationRunner::ContinueFlowlines(const TPathRequ
   const bool layer = static_cast<bool>(FlowlinesContinued);
   const TContinuation done = aquarond::ContinueFlowlines(request, layer ? &path : nullptr);
   if (!done.Error.empty()) return done.Error;
-  if (layer && !done.Stopped)
-    RunOnUiThread([&] { FlowlinesContinued(request.ResultFile.filename().string(), path); });
+  if (layer && !done.Stopped) RunOnUiThread([&] { FlowlinesContinued(request.ResultFile.filename().string(), path); });
   return std::nullopt;
 }
 

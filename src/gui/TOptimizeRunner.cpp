@@ -33,7 +33,8 @@ void TOptimizeRunner::Start(COptimizeController& controller) {
     } catch (const std::exception& failure) {
       error = QString::fromStdString(failure.what());
     }
-    QMetaObject::invokeMethod(this, [this, status, error] { emit runEnded(status, error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, status, error] { emit runEnded(status, error); }, Qt::QueuedConnection);
   });
   thread_->setObjectName(QStringLiteral("optimization"));
   thread_->start();

@@ -13,11 +13,11 @@
 #include "TDataGridView.h"
 #include "TDocument.h"
 #include "TFemGridModel.h"
+#include "THelpContext.h"
 #include "files/TPrompt.h"
 #include "model/TMainStatus.h"
-#include "tables/GridText.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
+#include "tables/GridText.h"
 
 namespace aquarond {
 

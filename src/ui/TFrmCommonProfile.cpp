@@ -77,8 +77,8 @@ private:
 };
 
 TFrmCommonProfile::TFrmCommonProfile(std::unique_ptr<TProfView> view, TPersistentProf& settings, const TModel& model,
-                                     const TGlobalOptions& options, const QString& caption,
-                                     const QString& fitCaption, QWidget* parent)
+                                     const TGlobalOptions& options, const QString& caption, const QString& fitCaption,
+                                     QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       model_(model),
       options_(options),

@@ -39,8 +39,7 @@ public:
 
   /// A window captioned caption whose popup offers fitCaption ("&Fit to scale", "&Auto scale").
   TFrmCommonProfile(std::unique_ptr<TProfView> view, TPersistentProf& settings, const TModel& model,
-                    const TGlobalOptions& options, const QString& caption, const QString& fitCaption,
-                    QWidget* parent);
+                    const TGlobalOptions& options, const QString& caption, const QString& fitCaption, QWidget* parent);
   ~TFrmCommonProfile() override;
 
   /// Where the window opens: the remembered rectangle, unless less than 50 pixels of it would lie

@@ -58,8 +58,14 @@ QDoubleSpinBox* Spin(double minimum, double maximum, int decimals, QWidget* pare
 
 Tfrm3dMapOptions::Tfrm3dMapOptions(Map3dOptionsValue& settings, const TViewPositions& positions, const TModel& model,
                                    TGlobalOptions& options, TNetwerk* map, TPrompt& prompt, QWidget* parent)
-    : QDialog(parent), settings_(settings), working_(settings), model_(model), options_(options), map_(map),
-      prompt_(prompt), positions_(positions) {
+    : QDialog(parent),
+      settings_(settings),
+      working_(settings),
+      model_(model),
+      options_(options),
+      map_(map),
+      prompt_(prompt),
+      positions_(positions) {
   setWindowTitle("3D Viewer Options");
   setObjectName("frm3dMapOptions");
   filling_ = true;
@@ -420,7 +426,8 @@ void Tfrm3dMapOptions::AddFlowlines() {
     files = ChooseFlowlineFiles();
   } else {
     files = QFileDialog::getOpenFileNames(this, QStringLiteral("Open a Flowline file"), QString(),
-                                          QStringLiteral("Flowline files (*.#?" "?);;All files (*.*)"));
+                                          QStringLiteral("Flowline files (*.#?"
+                                                         "?);;All files (*.*)"));
   }
   const TColor color = TColorGrid::Colors()[3];
   for (const QString& file : files) {

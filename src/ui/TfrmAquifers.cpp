@@ -4,9 +4,9 @@
 #include <QFormLayout>
 #include <QSpinBox>
 
-#include "support/Limits.h"
 #include "THelpContext.h"
 #include "support/HelpTopics.h"
+#include "support/Limits.h"
 
 namespace aquarond {
 

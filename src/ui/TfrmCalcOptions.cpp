@@ -26,10 +26,10 @@
 #include <QVBoxLayout>
 
 #include "TDocument.h"
-#include "files/TPrompt.h"
-#include "options/TCalcOptions.h"
 #include "THelpContext.h"
 #include "TfrmHelp.h"
+#include "files/TPrompt.h"
+#include "options/TCalcOptions.h"
 #include "support/HelpTopics.h"
 
 namespace aquarond {

@@ -20,14 +20,14 @@
 #include "TCalculationRunner.h"
 #include "TConvergencePlot.h"
 #include "TDocument.h"
+#include "THelpContext.h"
 #include "TQtPrompt.h"
 #include "calc/run/TECalculate.h"
 #include "files/TBestanden.h"
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
-#include "support/TextFile.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
+#include "support/TextFile.h"
 
 namespace aquarond {
 

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "THelpContext.h"
 #include "TQtPrompt.h"
 #include "mapview/Contours.h"
 #include "mapview/TParTekening.h"
-#include "support/NumberText.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
+#include "support/NumberText.h"
 
 namespace aquarond {
 

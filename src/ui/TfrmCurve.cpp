@@ -26,13 +26,13 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "THelpContext.h"
 #include "TQtCanvas.h"
 #include "TQtPrompt.h"
 #include "charts/THpglPlotter.h"
 #include "support/Errors.h"
-#include "support/NumberText.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
+#include "support/NumberText.h"
 
 namespace aquarond {
 

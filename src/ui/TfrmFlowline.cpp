@@ -18,12 +18,12 @@
 #include <cmath>
 #include <optional>
 
+#include "THelpContext.h"
 #include "TQtPrompt.h"
+#include "TfrmHelp.h"
 #include "files/TPrompt.h"
 #include "support/NumberText.h"
 #include "support/Rounding.h"
-#include "THelpContext.h"
-#include "TfrmHelp.h"
 
 namespace aquarond {
 

@@ -25,8 +25,8 @@ class TPrompt;
 /// file already exists\nReplace existing file?" is answered Yes; a thickness (2-dimensional) or
 /// porosity that is not above 0 gives "No valid thickness" or "No valid porosity"; each keeps the
 /// dialog open. In 3-dimensional tracing "&Levels" takes the place of the thickness: a relative
-/// start depth (0 top .. 1 bottom) or a number of levels. It opens where it was last closed during the program run, with the pointer on OK,
-/// and gives the pointer back where it was. Help topic HelpTopic.
+/// start depth (0 top .. 1 bottom) or a number of levels. It opens where it was last closed during the program run,
+/// with the pointer on OK, and gives the pointer back where it was. Help topic HelpTopic.
 class TfrmFlowline : public QDialog {
   Q_OBJECT
 public:

@@ -104,7 +104,8 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* bar = new QHBoxLayout;
   back_ = NewButton(this, QStringLiteral("&Back"), "buttonBack", QStringLiteral("Back (Alt+Left)"));
   forward_ = NewButton(this, QStringLiteral("&Forward"), "buttonForward", QStringLiteral("Forward (Alt+Right)"));
-  auto* contents = NewButton(this, QStringLiteral("&Contents"), "buttonContents", QStringLiteral("The manual's contents"));
+  auto* contents =
+      NewButton(this, QStringLiteral("&Contents"), "buttonContents", QStringLiteral("The manual's contents"));
   back_->setEnabled(false);
   forward_->setEnabled(false);
   bar->addWidget(back_);
@@ -169,8 +170,8 @@ void TfrmHelp::Search(const QString& query) {
   results_->clear();
   if (query.trimmed().isEmpty()) return;
   for (const TManualHit& hit : SearchManual(pages_, query.toStdString())) {
-    auto* item = new QListWidgetItem(QString::fromStdString(hit.Heading) + " (" + QString::fromStdString(hit.PageTitle) +
-                                     ")");
+    auto* item =
+        new QListWidgetItem(QString::fromStdString(hit.Heading) + " (" + QString::fromStdString(hit.PageTitle) + ")");
     item->setData(Qt::UserRole, QString::fromStdString(hit.Page));
     item->setData(Qt::UserRole + 1, QString::fromStdString(hit.Anchor));
     item->setData(Qt::UserRole + 2, query.trimmed().section(' ', 0, 0, QString::SectionSkipEmpty));

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "TDocument.h"
-#include "TQtPrompt.h"
-#include "files/TPrompt.h"
 #include "THelpContext.h"
+#include "TQtPrompt.h"
 #include "TfrmHelp.h"
+#include "files/TPrompt.h"
 #include "support/HelpTopics.h"
 
 namespace aquarond {

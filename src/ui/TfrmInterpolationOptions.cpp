@@ -12,12 +12,12 @@
 #include <array>
 #include <charconv>
 
-#include "TQtPrompt.h"
-#include "options/TGlobalOptions.h"
-#include "support/NumberText.h"
 #include "THelpContext.h"
+#include "TQtPrompt.h"
 #include "TfrmHelp.h"
+#include "options/TGlobalOptions.h"
 #include "support/HelpTopics.h"
+#include "support/NumberText.h"
 
 namespace aquarond {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "THelpContext.h"
 #include "TQtPrompt.h"
 #include "model/NodeSearch.h"
 #include "model/TModel.h"
 #include "model/TParamLaag.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
 
 namespace aquarond {

@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include "THelpContext.h"
 #include "TQtCanvas.h"
 #include "mapview/ContourLegend.h"
 #include "mapview/TParTekening.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
 
 namespace aquarond {

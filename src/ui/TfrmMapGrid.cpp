@@ -40,11 +40,11 @@ void TfrmMapGrid::accept() {
     return ParseDouble(field->text().trimmed().toStdString(), value);
   };
   QLineEdit* wrong = !read(spacingEdit_, spacing) || !(spacing > 0.0) ? spacingEdit_
-                     : !read(offsetXEdit_, offsetX)                  ? offsetXEdit_
-                     : !read(offsetYEdit_, offsetY)                  ? offsetYEdit_
-                                                                     : nullptr;
+                     : !read(offsetXEdit_, offsetX)                   ? offsetXEdit_
+                     : !read(offsetYEdit_, offsetY)                   ? offsetYEdit_
+                                                                      : nullptr;
   if (wrong != nullptr) {
-    const QString field = wrong == spacingEdit_ ? QStringLiteral("Spacing")
+    const QString field = wrong == spacingEdit_   ? QStringLiteral("Spacing")
                           : wrong == offsetXEdit_ ? QStringLiteral("offset X")
                                                   : QStringLiteral("offset Y");
     ShowMessage(prompt_, this, TMessageKind::Warning,

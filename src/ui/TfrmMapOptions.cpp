@@ -16,13 +16,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "THelpContext.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "mapview/TNetwerk.h"
 #include "options/TGlobalOptions.h"
-#include "support/NumberText.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
+#include "support/NumberText.h"
 
 namespace aquarond {
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "TDocument.h"
+#include "THelpContext.h"
 #include "TQtPrompt.h"
 #include "model/NodeMarking.h"
 #include "model/TModel.h"
-#include "support/NumberText.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
+#include "support/NumberText.h"
 
 namespace aquarond {
 

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "model/TRegistryLink.h"
-#include "support/NumberText.h"
 #include "THelpContext.h"
+#include "model/TRegistryLink.h"
 #include "support/HelpTopics.h"
+#include "support/NumberText.h"
 
 namespace aquarond {
 

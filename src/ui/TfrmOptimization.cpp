@@ -41,8 +41,8 @@ enum { ParNumber, ParCode, ParLabel, ParNodes, ParRelative, ParUnits, ParOptimiz
 // Columns of the residual table.
 enum { ResAquifer, ResSource, ResTarget };
 
-const char* const ResultCaptions[] = {"Model info", "Sum of squares", "Iterations", "Parameters",
-                                      "Residuals", "Correlation matrix", "Eigenvectors"};
+const char* const ResultCaptions[] = {"Model info", "Sum of squares",     "Iterations",  "Parameters",
+                                      "Residuals",  "Correlation matrix", "Eigenvectors"};
 
 QTableWidgetItem* ReadOnly(const QString& text) {
   auto* item = new QTableWidgetItem(text);
@@ -229,7 +229,8 @@ QWidget* TfrmOptimization::BuildSaveResidualsTab() {
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel(
-      QStringLiteral("Select for each aquifer the row x-number (e.g. x12) of the Xtr-worksheet to copy the residuals to. "),
+      QStringLiteral(
+          "Select for each aquifer the row x-number (e.g. x12) of the Xtr-worksheet to copy the residuals to. "),
       page));
   layout->addWidget(new QLabel(QStringLiteral("All other nodes will obtain zero values"), page));
   residualTable_ = new QTableWidget(0, 3, page);
@@ -281,7 +282,8 @@ void TfrmOptimization::Prepare() {
   for (QTableWidget* table : {fieldTable_, residualTable_}) {
     std::vector<QString> kept;
     for (int r = 0; r < table->rowCount(); ++r) {
-      auto* box = static_cast<QComboBox*>(table->cellWidget(r, table == fieldTable_ ? int(FieldRegister) : int(ResSource)));
+      auto* box =
+          static_cast<QComboBox*>(table->cellWidget(r, table == fieldTable_ ? int(FieldRegister) : int(ResSource)));
       kept.push_back(box != nullptr ? box->currentText() : QString());
     }
     table->setRowCount(aquifers);
@@ -332,7 +334,8 @@ void TfrmOptimization::FieldRegisterChosen(int row) {
   // The total over the aquifers is at most 2000: this row takes what the others leave.
   int others = 0;
   for (int r = 0; r < fieldTable_->rowCount(); ++r)
-    if (r != row && fieldTable_->item(r, FieldNonZero) != nullptr) others += fieldTable_->item(r, FieldNonZero)->text().toInt();
+    if (r != row && fieldTable_->item(r, FieldNonZero) != nullptr)
+      others += fieldTable_->item(r, FieldNonZero)->text().toInt();
   count = std::max(0, std::min(count, MaxObservations - others));
   fieldTable_->item(row, FieldNonZero)->setText(reg >= 1 ? QString::number(count) : QString());
   UpdateFieldErrors(row);
@@ -454,7 +457,8 @@ bool TfrmOptimization::ReadInput() {
   const TModel& model = document_.Model();
   bool anyField = false;
   for (int r = 0; r < MaxFieldDataAquifers; ++r) {
-    const auto* box = r < fieldTable_->rowCount() ? static_cast<QComboBox*>(fieldTable_->cellWidget(r, FieldRegister)) : nullptr;
+    const auto* box =
+        r < fieldTable_->rowCount() ? static_cast<QComboBox*>(fieldTable_->cellWidget(r, FieldRegister)) : nullptr;
     data_.FieldData[static_cast<std::size_t>(r)].Register = box != nullptr ? box->currentIndex() : 0;
     anyField |= data_.FieldData[static_cast<std::size_t>(r)].Register >= 1;
   }
@@ -645,10 +649,12 @@ void TfrmOptimization::CopyResiduals() {
     for (const Tnode* node : model.Nodes) {
       const double observed = model.TopSystem.GetTop(node->Number, source, ParamKind::Xtra);
       if (observed != 0.0)
-        residuals[static_cast<std::size_t>(node->Number - 1)] = node->Layers[static_cast<std::size_t>(r + 1)].H - observed;
+        residuals[static_cast<std::size_t>(node->Number - 1)] =
+            node->Layers[static_cast<std::size_t>(r + 1)].H - observed;
     }
     for (const Tnode* node : model.Nodes)
-      model.TopSystem.SetTop(node->Number, target, residuals[static_cast<std::size_t>(node->Number - 1)], ParamKind::Xtra);
+      model.TopSystem.SetTop(node->Number, target, residuals[static_cast<std::size_t>(node->Number - 1)],
+                             ParamKind::Xtra);
     model.TopSystem.SetXtraName(target, model.TopSystem.XtraName(source) + " residuals aq " + std::to_string(r + 1));
     model.MarkModified(ParamKind::Xtra, target);
     any = true;
@@ -676,7 +682,9 @@ void TfrmOptimization::done(int result) {
     const QSignalBlocker block(parameterTable_);
     for (std::size_t row = 0; row < data_.Rows.size() && static_cast<int>(row) < parameterTable_->rowCount(); ++row) {
       const int kind = data_.Rows[row].Kind;
-      if (kind >= 0) parameterTable_->item(static_cast<int>(row), ParRelative)->setText(RelativeText(kind, DefaultRelativeValue(kind)));
+      if (kind >= 0)
+        parameterTable_->item(static_cast<int>(row), ParRelative)
+            ->setText(RelativeText(kind, DefaultRelativeValue(kind)));
     }
     document_.FitChangedModel();
   } else if (resultsAvailable_ && !stale_ && controller_) {

@@ -168,8 +168,9 @@ void TfrmProfileOptions::accept() {
     // A field of an automatic axis is not used, so whatever it holds does no harm.
     const bool used = !(i < 3 ? autoHorizontal_ : autoVertical_)->isChecked();
     if (!ParseDouble(fields_[i]->text().trimmed().toStdString(), values[i]) && used) {
-      ShowMessage(prompt_, this, TMessageKind::Error,
-                  QStringLiteral("The %1 \"%2\" is not a number.").arg(QString::fromLatin1(names[i]), fields_[i]->text()));
+      ShowMessage(
+          prompt_, this, TMessageKind::Error,
+          QStringLiteral("The %1 \"%2\" is not a number.").arg(QString::fromLatin1(names[i]), fields_[i]->text()));
       fields_[i]->setFocus();
       return;
     }

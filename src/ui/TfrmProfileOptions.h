@@ -36,7 +36,8 @@ public:
 
   /// A dialog over settings (written at OK) for a model of headCount - 1 aquifers, in the
   /// palette's colours.
-  TfrmProfileOptions(TPersistentProfile& settings, const TPalette& palette, int aquiferCount, QWidget* parent = nullptr);
+  TfrmProfileOptions(TPersistentProfile& settings, const TPalette& palette, int aquiferCount,
+                     QWidget* parent = nullptr);
 
   /// The prompt of the messages (not owned); null: Qt message boxes.
   void SetPrompt(TPrompt* prompt) { prompt_ = prompt; }

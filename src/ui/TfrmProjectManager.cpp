@@ -12,12 +12,12 @@
 #include <algorithm>
 
 #include "TDocument.h"
+#include "THelpContext.h"
 #include "TfrmAddToProject.h"
+#include "TfrmHelp.h"
 #include "files/TBestanden.h"
 #include "files/TEFileInOut.h"
 #include "options/TGlobalOptions.h"
-#include "THelpContext.h"
-#include "TfrmHelp.h"
 #include "support/HelpTopics.h"
 
 namespace aquarond {

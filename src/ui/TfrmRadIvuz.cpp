@@ -138,8 +138,8 @@ bool TfrmRadIvuz::eventFilter(QObject* watched, QEvent* event) {
                        ? editor->parentWidget()->parentWidget()->property("inputPage").toInt()
                        : 0;
   const int column = editor->property("cellColumn").toInt();
-  const bool accepted = key->key() == Qt::Key_Backspace ||
-                        (key->text().size() == 1 && Accepts(page, column, key->text().front()));
+  const bool accepted =
+      key->key() == Qt::Key_Backspace || (key->text().size() == 1 && Accepts(page, column, key->text().front()));
   if (!accepted) return true;  // any other key is ignored
   // An accepted key is a change of the input: back to step 0, the row to be checked again.
   const int row = Table(page)->currentRow();

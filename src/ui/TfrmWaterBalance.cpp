@@ -17,10 +17,10 @@
 #include <exception>
 #include <filesystem>
 
+#include "THelpContext.h"
 #include "TQtPrompt.h"
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
-#include "THelpContext.h"
 #include "support/HelpTopics.h"
 
 namespace aquarond {

@@ -71,9 +71,7 @@ struct TPolderWindow {
   QRgb Background() { return window.Map().Picture().pixel(1, 1) | 0xFF000000u; }
   QRgb Marker() { return ToQColor(window.Map().Netwerk().MarkerColor()).rgb(); }
   QString Status() { return window.findChild<QLabel*>("statusModel")->text(); }
-  void Click(int number) {
-    QTest::mouseClick(&window.Map(), Qt::LeftButton, {}, At(number));
-  }
+  void Click(int number) { QTest::mouseClick(&window.Map(), Qt::LeftButton, {}, At(number)); }
   /// Sends a mouse event to the map (QTest cannot move with a button held).
   void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {}) {
     QMouseEvent event(type, point, window.Map().mapToGlobal(point),
@@ -242,10 +240,10 @@ private slots:
     QCOMPARE(polder.shown, QStringList{"Cannot exceed the maximum number of layers [2]"});
     QTest::keyClick(&polder.window, Qt::Key_F12);  // aquifer 2, the old one, goes
     QCOMPARE(model.LayerCount(), 1);
-    QCOMPARE(polder.prompt.Log,
-             (std::vector<std::string>{"integer: Insert network layer", "error: Cannot exceed the maximum number of "
-                                                                        "layers [2]",
-                                       "integer: Remove network layer"}));
+    QCOMPARE(polder.prompt.Log, (std::vector<std::string>{"integer: Insert network layer",
+                                                          "error: Cannot exceed the maximum number of "
+                                                          "layers [2]",
+                                                          "integer: Remove network layer"}));
 
     // On the "Xtra" page the same keys insert and remove a register.
     model.TopSystem.SetXtraCount(model.NodeCount(), 1);

@@ -17,11 +17,11 @@
 #include <tiffio.h>
 
 #include "MessagePrompt.h"
-#include "TestSupport.h"
 #include "TDocument.h"
 #include "TMapWidget.h"
 #include "TQtCanvas.h"
 #include "TQtPictureDecoder.h"
+#include "TestSupport.h"
 #include "TfrmMain.h"
 #include "TfrmMapGrid.h"
 #include "TfrmVectors.h"
@@ -145,7 +145,8 @@ private slots:
       decoder.Decode(Path(c.file).toStdString(), picture, note);
       QCOMPARE(picture.Width, c.width);
       QCOMPARE(picture.Height, c.height);
-      QVERIFY2(std::abs(picture.Rgb[1] - qGreen(c.first)) <= 2 && std::abs(picture.Rgb[0] - qRed(c.first)) <= 2, c.file);
+      QVERIFY2(std::abs(picture.Rgb[1] - qGreen(c.first)) <= 2 && std::abs(picture.Rgb[0] - qRed(c.first)) <= 2,
+               c.file);
       if (QString(c.file).endsWith(".tif")) QCOMPARE(note, std::string("Retrieved ModelPixelScaleTag value: 2, 2, 0"));
     }
 
@@ -186,7 +187,8 @@ private slots:
     QVERIFY(window_->findChild<QLabel*>("statusMessage")->text().startsWith("cut.jpg not loaded: "));
 
     // A DXF line from (5, 20) to (15, 20), drawn in the drawing colour.
-    WriteFile(Path("plan.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n5\n20\n20\n11\n15\n21\n20\n0\nENDSEC\n0\nEOF\n");
+    WriteFile(Path("plan.dxf"),
+              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n5\n20\n20\n11\n15\n21\n20\n0\nENDSEC\n0\nEOF\n");
     QCOMPARE(window_->ImportDrawings({Path("plan.dxf")}), 1);
     QVERIFY(WaitForMap(window_->Map()));
 

@@ -24,19 +24,19 @@
 #include "TfrmCalcOptions.h"
 #include "TfrmCurve.h"
 #include "TfrmFlowline.h"
+#include "TfrmHelp.h"
 #include "TfrmHexagon.h"
 #include "TfrmImportXyz.h"
+#include "TfrmInterpolationOptions.h"
+#include "TfrmJumpToNode.h"
 #include "TfrmLegend.h"
+#include "TfrmMain.h"
 #include "TfrmMapOptions.h"
 #include "TfrmModelInformation.h"
 #include "TfrmNewGrid.h"
 #include "TfrmProjectInformation.h"
 #include "TfrmProjectManager.h"
 #include "TfrmWaterBalance.h"
-#include "TfrmHelp.h"
-#include "TfrmInterpolationOptions.h"
-#include "TfrmJumpToNode.h"
-#include "TfrmMain.h"
 #include "calc/run/TCalcOptionsForm.h"
 #include "files/TPrompt.h"
 #include "mapview/TNetwerk.h"
@@ -140,8 +140,8 @@ private slots:
     QTimer::singleShot(0, &dialog, [&] {
       QTest::keyClick(&dialog, Qt::Key_F1);
       // While the dialog is open the help window is one of its windows, so it takes input.
-      shownAboveDialog = TfrmHelp::Current() && TfrmHelp::Current()->isVisible() &&
-                         TfrmHelp::Current()->parentWidget() == &dialog;
+      shownAboveDialog =
+          TfrmHelp::Current() && TfrmHelp::Current()->isVisible() && TfrmHelp::Current()->parentWidget() == &dialog;
       dialog.reject();
     });
     dialog.exec();

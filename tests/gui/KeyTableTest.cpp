@@ -160,17 +160,16 @@ private slots:
                                                      "actionInterpolate",       "actionReleaseHeads",
                                                      "actionFixHeads",          "actionMarkFixedHeads",
                                                      "actionReadParameterFile", "actionSaveParameterFile"};
-    QTest::newRow("drawing") << moDraw << QStringList{"actionDrawDrawGrid", "actionClearGraph",    "actionDrawNodes",
-                                                      "actionDrawMarked",   "actionConnectMarked", "actionDrawBoundary",
-                                                      "actionDrawMapGrid",  "actionDrawContours",  "actionDrawVectors",
-                                                      "actionDrawFlowlines", "actionSelectProfile", "actionDrawProfile"};
-    QTest::newRow("alter grid") << moResize
-                                << QStringList{"actionRelocateNode",         "actionSwapConnection",
-                                               "actionAddNode",              "actionRemoveNode",
-                                               "actionAddMarkedNodes",       "actionRemoveMarkedNodes",
-                                               "actionRemoveBoundaryNode",   "actionRemoveMarkedBoundary",
-                                               "actionMarkGridNodes",        "actionInsertLayer",
-                                               "actionRemoveLayer"};
+    QTest::newRow("drawing") << moDraw
+                             << QStringList{"actionDrawDrawGrid",  "actionClearGraph",    "actionDrawNodes",
+                                            "actionDrawMarked",    "actionConnectMarked", "actionDrawBoundary",
+                                            "actionDrawMapGrid",   "actionDrawContours",  "actionDrawVectors",
+                                            "actionDrawFlowlines", "actionSelectProfile", "actionDrawProfile"};
+    QTest::newRow("alter grid")
+        << moResize << QStringList{"actionRelocateNode",       "actionSwapConnection",       "actionAddNode",
+                                   "actionRemoveNode",         "actionAddMarkedNodes",       "actionRemoveMarkedNodes",
+                                   "actionRemoveBoundaryNode", "actionRemoveMarkedBoundary", "actionMarkGridNodes",
+                                   "actionInsertLayer",        "actionRemoveLayer"};
   }
 
   void commandsMenuListsTheModeInKeyOrder() {
@@ -183,8 +182,8 @@ private slots:
       // A model is loaded; "Undo" waits for a change, swapping and adding a node for a selected
       // connection.
       const QString name = action->objectName();
-      const bool enabled = name == "actionUndo" ? document_.CanUndo()
-                                                : name != "actionSwapConnection" && name != "actionAddNode";
+      const bool enabled =
+          name == "actionUndo" ? document_.CanUndo() : name != "actionSwapConnection" && name != "actionAddNode";
       QCOMPARE(action->isEnabled(), enabled);
     }
     QCOMPARE(listed, commands);

@@ -19,8 +19,8 @@
 #include "TfrmNewGrid.h"
 #include "TfrmRadIvuz.h"
 #include "files/TPrompt.h"
-#include "modes/MeshCommands.h"
 #include "model/Triangles.h"
+#include "modes/MeshCommands.h"
 #include "network/NetworkCheck.h"
 #include "network/TMesh.h"
 

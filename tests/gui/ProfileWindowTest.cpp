@@ -14,10 +14,10 @@
 #include "TFrmProfiel.h"
 #include "TMapWidget.h"
 #include "TProfileController.h"
+#include "TQtCanvas.h"
 #include "TestSupport.h"
 #include "TfrmMain.h"
 #include "TfrmProfileOptions.h"
-#include "TQtCanvas.h"
 #include "model/TModel.h"
 #include "options/TGlobalOptions.h"
 
@@ -93,7 +93,7 @@ private slots:
     QCOMPARE(line.AY, view.ModelY(a.y()));
     QCOMPARE(line.BX, view.ModelX(b.x()));
     QCOMPARE(line.BY, view.ModelY(b.y()));
-    QCOMPARE(model.CurrentNode, current);  // the clicks were the line's, not the map's
+    QCOMPARE(model.CurrentNode, current);            // the clicks were the line's, not the map's
     QVERIFY(map.Picture().pixel(middle) != before);  // the yellow line lies over the map
 
     // A click on an end point changes nothing.
@@ -106,6 +106,15 @@ private slots:
     // Clicks are the map's again.
     QTest::mouseClick(&map, Qt::LeftButton, {}, b + QPoint(5, 5));
     QCOMPARE(line.AX, view.ModelX(a.x()));
+
+    // "&Defaults" puts the line back across the model's middle.
+    auto* defaults = window_->findChild<QAction*>("actionDefaults");
+    QVERIFY(defaults != nullptr);
+    defaults->trigger();
+    QCOMPARE(line.AX, model.XMin);
+    QCOMPARE(line.BX, model.XMax);
+    QCOMPARE(line.BY, (model.YMin + model.YMax) / 2.0);
+    QVERIFY(WaitForMap(map));
   }
 
   void drawProfileShowsTheHeads() {

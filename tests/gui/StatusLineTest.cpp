@@ -13,10 +13,10 @@
 
 #include "MessagePrompt.h"
 #include "TDocument.h"
+#include "THelpBrowser.h"
 #include "TMapWidget.h"
 #include "TestSupport.h"
 #include "TfrmCalculation.h"
-#include "THelpBrowser.h"
 #include "TfrmHelp.h"
 #include "TfrmMain.h"
 #include "TfrmWaterBalance.h"

@@ -8,8 +8,8 @@
 
 #include "NetworkBuilders.h"
 #include "flow/TEDrawFlowlines.h"
-#include "model/TParamLaag.h"
 #include "model/TModel.h"
+#include "model/TParamLaag.h"
 
 namespace aquarond::test {
 

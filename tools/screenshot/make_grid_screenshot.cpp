@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
   window.SetPrompt(&prompt);
   window.show();
   aquarond::TGridController& controller = window.GridController();
-  controller.ChooseNewGrid = [mesh] { return mesh ? aquarond::NewGridChoice::NewMesh : aquarond::NewGridChoice::NewGrid; };
+  controller.ChooseNewGrid = [mesh] {
+    return mesh ? aquarond::NewGridChoice::NewMesh : aquarond::NewGridChoice::NewGrid;
+  };
   controller.AskProjectInformation = [](std::array<std::string, 14>& lines) {
     lines.fill("");
     lines[0] = "Example";

@@ -9,8 +9,8 @@ std::vector<TCommandEntry> AlterGridCommands(TCommandContext& context) {
   auto* e = new TNetworkEditController(context, context.Window());
   const auto entry = [](const char* name, const char* caption, const char* toolbarText, const char* hint, Qt::Key key,
                         std::function<void(bool)> run, TCommandKind kind = TCommandKind::Plain) {
-    return TCommandEntry{name, caption, toolbarText, hint, key, TEnableRule::ModelLoaded, kind, TKeyMatch::AnyModifiers,
-                         std::move(run)};
+    return TCommandEntry{
+        name, caption, toolbarText, hint, key, TEnableRule::ModelLoaded, kind, TKeyMatch::AnyModifiers, std::move(run)};
   };
   // clang-format off
   return {

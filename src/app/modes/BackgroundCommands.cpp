@@ -46,7 +46,8 @@ bool GeneratorRunning(TCommandContext& context) { return IsGeneratorMode(context
 /// The files chosen in the open dialog of the preset (several at once); empty when cancelled.
 QStringList ChooseFiles(TCommandContext& context, TSideDialog preset) {
   const TFileDialogRequest request = context.Document().FileInOut().PrepareSideDialog(preset);
-  QFileDialog dialog(context.Window(), QString::fromStdString(request.Title), QString::fromStdString(request.InitialDir));
+  QFileDialog dialog(context.Window(), QString::fromStdString(request.Title),
+                     QString::fromStdString(request.InitialDir));
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilters(TQtPrompt::NameFilters(request.Filter));
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -195,7 +196,8 @@ void ToggleDxfBackground(TCommandContext& context) {
     map.Redraw();
     return;
   }
-  const auto file = context.Prompt().ChooseOpenFile(context.Document().FileInOut().PrepareSideDialog(TSideDialog::DxfImport));
+  const auto file =
+      context.Prompt().ChooseOpenFile(context.Document().FileInOut().PrepareSideDialog(TSideDialog::DxfImport));
   if (!file) return;
   auto layer = std::make_unique<TDXFTekening>(QFileInfo(QString::fromStdString(*file)).fileName().toStdString(),
                                               GeneratorDxfColor);

@@ -129,7 +129,7 @@ void DrawFlowlines(TCommandContext& context) {
       }
       const int node = tracer.Lines().empty() ? 0 : tracer.Lines().back().EndNode;
       c->ShowStatusMessage(QString::fromStdString(tracer.Settings.ThreeD ? FlowStopText3D(tracer.LastStop(), node)
-                                                         : FlowStopText(tracer.LastStop())));
+                                                                         : FlowStopText(tracer.LastStop())));
       if (session->Layer) c->Map().RedrawLayers();
     });
   } catch (const TAquarondError& error) {

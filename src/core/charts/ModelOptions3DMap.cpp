@@ -8,8 +8,8 @@
 #include "flow/FlowlineFile.h"
 #include "flow/TFlowLineTekening.h"
 #include "mapview/TNetwerk.h"
-#include "support/Errors.h"
 #include "model/TModel.h"
+#include "support/Errors.h"
 
 namespace aquarond {
 
@@ -53,7 +53,8 @@ ModelOptions3DMap ModelOptions3DMap::Create(const TModel& model, const TPalette&
       lists.Flowlines.push_back(NewFlowlineItem(lists.Flowlines, path.Name, path.Color, model.Width(), model.Height()));
   }
   const int registers = model.TopSystem.XtraCount();
-  for (int r = 1; r <= registers; ++r) lists.Extra.push_back({"Extra register " + std::to_string(r), false, MakeColor(0, 0, 255)});
+  for (int r = 1; r <= registers; ++r)
+    lists.Extra.push_back({"Extra register " + std::to_string(r), false, MakeColor(0, 0, 255)});
   return lists;
 }
 
@@ -80,7 +81,8 @@ std::string AddFlowlineFile(Map3dOptionsValue& settings, TNetwerk& view, const s
   const std::string name = std::filesystem::path(fileName).filename().string();
   auto layer = std::make_unique<TFlowLineTekening>(name, color, false);
   try {
-    if (ReadFlowlineFile(fileName, layer->Path) != TFlowlineKind::ThreeD) return fileName + " is not a 3D flowline-file";
+    if (ReadFlowlineFile(fileName, layer->Path) != TFlowlineKind::ThreeD)
+      return fileName + " is not a 3D flowline-file";
   } catch (const TAquarondError& error) {
     return error.what();
   }
@@ -98,8 +100,7 @@ Map3dOptionsValue Map3dOptionsValue::Defaults(const TModel& model, const TPalett
   settings.Items = ModelOptions3DMap::Create(model, palette, paths);
   settings.FlowPaths = std::move(paths);
   settings.WellRadius = (model.Width() + model.Height()) / 500.0;
-  settings.ChangedGroups =
-      model.HasThickness() ? (ChangedGroup::Aquifers | ChangedGroup::Wells) : ChangedGroup::Heads;
+  settings.ChangedGroups = model.HasThickness() ? (ChangedGroup::Aquifers | ChangedGroup::Wells) : ChangedGroup::Heads;
   return settings;
 }
 

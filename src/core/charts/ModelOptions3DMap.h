@@ -57,11 +57,11 @@ std::vector<T3dFlowPath> ThreeDFlowPaths(const TNetwerk& view);
 
 /// The six item lists of a model.
 struct ModelOptions3DMap {
-  std::vector<visibleItem> Geometry;  ///< "bounding box"
-  std::vector<visibleItem> Heads;     ///< "heads 0" .. "heads L"
-  std::vector<visibleItem> Aquifers;  ///< "top level", "top aquifer n", "bottom aquifer n" (thickness data only)
-  std::vector<TWellItem> Wells;       ///< per node and aquifer with a discharge (thickness data only)
-  std::vector<visibleItem> Extra;     ///< "Extra register r"
+  std::vector<visibleItem> Geometry;    ///< "bounding box"
+  std::vector<visibleItem> Heads;       ///< "heads 0" .. "heads L"
+  std::vector<visibleItem> Aquifers;    ///< "top level", "top aquifer n", "bottom aquifer n" (thickness data only)
+  std::vector<TWellItem> Wells;         ///< per node and aquifer with a discharge (thickness data only)
+  std::vector<visibleItem> Extra;       ///< "Extra register r"
   std::vector<FlowlineItem> Flowlines;  ///< one per 3-dimensional flow path (thickness data only)
 
   /// The lists for model as they are at creation; palette is the program palette.

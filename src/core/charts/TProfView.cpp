@@ -216,8 +216,7 @@ void TProfView::LayOut(TGraphPlotter& plotter, int width, int height) {
     distance.Min = 0.0;
     distance.Max = line_.Length();
     const int plotWidth = std::max(layout.Right - layout.Left, 1);
-    const TProfTickStep step =
-        ProfAutomaticStep((2 * textHeight + 8) / (plotWidth / (distance.Max - distance.Min)));
+    const TProfTickStep step = ProfAutomaticStep((2 * textHeight + 8) / (plotWidth / (distance.Max - distance.Min)));
     distance.Interval = step.Interval;
     distance.Exponent = step.Exponent;
     distance.Min = RoundAt(distance.Min, step.Exponent, TRounding::Down);
@@ -257,9 +256,9 @@ void TProfView::Draw(TGraphPlotter& plotter, int width, int height, const TModel
     } catch (const std::bad_alloc&) {
       // Nothing sampled: the picture shows its background, the scales stay as they were.
       line_.ClearRecords();
-      plotter.Begin(width, height, palette[static_cast<std::size_t>(IsPaletteIndex(settings_.BackgroundColorIndex)
-                                                                        ? settings_.BackgroundColorIndex
-                                                                        : 0)]);
+      plotter.Begin(width, height,
+                    palette[static_cast<std::size_t>(
+                        IsPaletteIndex(settings_.BackgroundColorIndex) ? settings_.BackgroundColorIndex : 0)]);
       plotter.End();
       throw TDataError("Out of Memory");
     }
@@ -326,9 +325,8 @@ bool TProfView::ZoomIn(int x1, int y1, int x2, int y2) {
   const double hMin = DataX(std::min(x1, x2)), hMax = DataX(std::max(x1, x2));
   const double vMin = DataY(std::max(y1, y2)), vMax = DataY(std::min(y1, y2));
   if (hMax - hMin < ProfMinimumZoom || vMax - vMin < ProfMinimumZoom) return false;
-  before_ = {settings_.HorizontalMin, settings_.HorizontalMax,  settings_.HorizontalInterval,
-             settings_.VerticalMin,   settings_.VerticalMax,    settings_.VerticalInterval,
-             settings_.AutoHorizontal, settings_.AutoVertical};
+  before_ = {settings_.HorizontalMin, settings_.HorizontalMax,    settings_.HorizontalInterval, settings_.VerticalMin,
+             settings_.VerticalMax,   settings_.VerticalInterval, settings_.AutoHorizontal,     settings_.AutoVertical};
   saved_ = true;
   const auto narrow = [](double& interval, double range) {
     if (!(interval > 0.0)) return;
@@ -367,7 +365,8 @@ void TProfView::FitToScale() {
   changed_ = true;
 }
 
-TProfileView::TProfileView(Tsectie& line, TPersistentProfile& settings) : TProfView(line, settings), profile_(settings) {}
+TProfileView::TProfileView(Tsectie& line, TPersistentProfile& settings)
+    : TProfView(line, settings), profile_(settings) {}
 
 int TProfileView::HeadColorIndex(int head) const {
   return profile_.HeadColorIndex[static_cast<std::size_t>(std::clamp(head, 0, HeadColorCount - 1))];

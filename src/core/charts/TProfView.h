@@ -62,12 +62,12 @@ struct TProfAxis {
 
 /// The layout of the last picture: the plot rectangle in pixels and both axes.
 struct TProfLayout {
-  int Left = 1;       ///< pixel column of the horizontal minimum
-  int Top = 4;        ///< pixel row of the vertical maximum
-  int Right = 1;      ///< pixel column of the horizontal maximum
-  int Bottom = 1;     ///< pixel row of the vertical minimum
-  TProfAxis Distance; ///< horizontal axis, m along the line
-  TProfAxis Value;    ///< vertical axis, m
+  int Left = 1;        ///< pixel column of the horizontal minimum
+  int Top = 4;         ///< pixel row of the vertical maximum
+  int Right = 1;       ///< pixel column of the horizontal maximum
+  int Bottom = 1;      ///< pixel row of the vertical minimum
+  TProfAxis Distance;  ///< horizontal axis, m along the line
+  TProfAxis Value;     ///< vertical axis, m
 };
 
 /// The picture shared by the profile and the section. A derived picture samples the line, gives

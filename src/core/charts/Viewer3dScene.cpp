@@ -141,11 +141,13 @@ void TViewer3D::Build(const TModel& model, const std::vector<std::array<int, 3>>
 
   Data.Rows.clear();
   for (int m = 0; m <= layers; ++m) {
-    const bool visible = static_cast<std::size_t>(m) < items.Heads.size() && items.Heads[static_cast<std::size_t>(m)].Visible;
+    const bool visible =
+        static_cast<std::size_t>(m) < items.Heads.size() && items.Heads[static_cast<std::size_t>(m)].Visible;
     TDataRow row;
     if (visible) row.Values.reserve(static_cast<std::size_t>(nodeCount));
     for (const Tnode* node : model.Nodes) {
-      const double head = static_cast<std::size_t>(m) < node->Layers.size() ? node->Layers[static_cast<std::size_t>(m)].H : 0.0;
+      const double head =
+          static_cast<std::size_t>(m) < node->Layers.size() ? node->Layers[static_cast<std::size_t>(m)].H : 0.0;
       enter(head);
       if (visible) row.Values.push_back(head);
     }
@@ -156,7 +158,8 @@ void TViewer3D::Build(const TModel& model, const std::vector<std::array<int, 3>>
     }
   }
 
-  const bool anyLevel = std::any_of(items.Aquifers.begin(), items.Aquifers.end(), [](const visibleItem& i) { return i.Visible; });
+  const bool anyLevel =
+      std::any_of(items.Aquifers.begin(), items.Aquifers.end(), [](const visibleItem& i) { return i.Visible; });
   if (anyLevel && model.HasThickness()) {
     const std::size_t levels = std::min(items.Aquifers.size(), static_cast<std::size_t>(2 * layers + 1));
     std::vector<TDataRow> rows(levels);
@@ -233,7 +236,8 @@ void TViewer3D::Build(const TModel& model, const std::vector<std::array<int, 3>>
   Scene.Wells.clear();
   std::vector<TVec3> corners(static_cast<std::size_t>(nodeCount));
   for (const TDataRow& row : Data.Rows) {
-    TSceneMesh& mesh = row.Kind >= 5 && row.Kind <= 7 ? Scene.Aquifers : (row.Kind == RowKind::Extra ? Scene.Extra : Scene.Heads);
+    TSceneMesh& mesh =
+        row.Kind >= 5 && row.Kind <= 7 ? Scene.Aquifers : (row.Kind == RowKind::Extra ? Scene.Extra : Scene.Heads);
     const TColor color = row.Color & 0xFFFFFFu;
     for (const Tnode* node : model.Nodes) {
       const auto i = static_cast<std::size_t>(node->Number - 1);
@@ -287,7 +291,8 @@ void TViewer3D::BuildFlowlines(const Map3dOptionsValue& settings) {
     }
     const int marks = std::min(path->MarkCount(), MaxFlowMarks);
     for (int j = 1; j <= marks; ++j)
-      Scene.Marks.push_back({ModelToScene(path->MarkX(j), path->MarkY(j), path->MarkZ(j)), item.MarkerRadius * H, item.Color});
+      Scene.Marks.push_back(
+          {ModelToScene(path->MarkX(j), path->MarkY(j), path->MarkZ(j)), item.MarkerRadius * H, item.Color});
   }
 }
 
@@ -457,8 +462,22 @@ std::array<double, 16> ViewMatrix(const TVec3& camera) {
   TVec3 right = Normalised(Cross(forward, {0.0, 1.0, 0.0}));
   if (Length(right) == 0.0) right = {1.0, 0.0, 0.0};
   const TVec3 up = Cross(right, forward);
-  return {right.X, up.X, -forward.X, 0.0, right.Y, up.Y, -forward.Y, 0.0, right.Z, up.Z, -forward.Z, 0.0,
-          -Dot(right, camera), -Dot(up, camera), Dot(forward, camera), 1.0};
+  return {right.X,
+          up.X,
+          -forward.X,
+          0.0,
+          right.Y,
+          up.Y,
+          -forward.Y,
+          0.0,
+          right.Z,
+          up.Z,
+          -forward.Z,
+          0.0,
+          -Dot(right, camera),
+          -Dot(up, camera),
+          Dot(forward, camera),
+          1.0};
 }
 
 std::array<double, 16> ProjectionMatrix(double focalLength, double distance, int width, int height) {
@@ -468,8 +487,22 @@ std::array<double, 16> ProjectionMatrix(double focalLength, double distance, int
   const double shorter = std::max(1, std::min(width, height));
   const double fx = shorter / (half * std::max(1, width));
   const double fy = shorter / (half * std::max(1, height));
-  return {fx,  0.0, 0.0, 0.0, 0.0, fy, 0.0, 0.0, 0.0, 0.0, -(farPlane + nearPlane) / (farPlane - nearPlane), -1.0,
-          0.0, 0.0, -2.0 * farPlane * nearPlane / (farPlane - nearPlane), 0.0};
+  return {fx,
+          0.0,
+          0.0,
+          0.0,
+          0.0,
+          fy,
+          0.0,
+          0.0,
+          0.0,
+          0.0,
+          -(farPlane + nearPlane) / (farPlane - nearPlane),
+          -1.0,
+          0.0,
+          0.0,
+          -2.0 * farPlane * nearPlane / (farPlane - nearPlane),
+          0.0};
 }
 
 }  // namespace aquarond

@@ -94,9 +94,9 @@ struct TSceneSphere {
 
 /// What a build puts into the model group.
 struct TSceneDescription {
-  TSceneMesh Heads;     ///< head surfaces
-  TSceneMesh Aquifers;  ///< aquifer level surfaces
-  TSceneMesh Extra;     ///< extra register surfaces
+  TSceneMesh Heads;                 ///< head surfaces
+  TSceneMesh Aquifers;              ///< aquifer level surfaces
+  TSceneMesh Extra;                 ///< extra register surfaces
   std::vector<TScenePolyline> Box;  ///< two closed rectangles and four vertical edges
   std::vector<TScenePipe> Wells;
   std::vector<TScenePolyline> FlowLines;  ///< line mode
@@ -204,12 +204,12 @@ public:
   TVec3 Light{-300.0, 500.0, 1000.0};
   bool LightFollows = true;
   TColor Background = MakeColor(255, 255, 255);
-  TVec3 GroupShift;  ///< position of every member of the model group
-  double S = 0.5;    ///< vertical scale of the model group
+  TVec3 GroupShift;                            ///< position of every member of the model group
+  double S = 0.5;                              ///< vertical scale of the model group
   double H = 1.0, V = 1.0, E = 1.0, Zc = 0.0;  ///< scale of the last build with rows
-  double SMin = 0.1, SMax = 1.0;                ///< limits of S
-  TVec3 BoxHalf;                                ///< half-sizes of the bounding box
-  bool HasScale = false;                        ///< a build has set the scale
+  double SMin = 0.1, SMax = 1.0;               ///< limits of S
+  TVec3 BoxHalf;                               ///< half-sizes of the bounding box
+  bool HasScale = false;                       ///< a build has set the scale
   TModelData Data;
   TFlowlineMode FlowlineMode = TFlowlineMode::Lines;
   double WellRadius = 0.0;

@@ -135,14 +135,22 @@ public:
   /// Converts the entity named name whose code-0 pair was just read; false for an entity that is
   /// passed over.
   bool Convert(std::string_view name) {
-    if (name == "LINE") Line();
-    else if (name == "SOLID") Face(true);
-    else if (name == "3DFACE") Face(false);
-    else if (name == "POLYLINE") Polyline();
-    else if (name == "LWPOLYLINE") LightPolyline();
-    else if (name == "POINT") Point();
-    else if (name == "CIRCLE") Circle();
-    else return false;
+    if (name == "LINE")
+      Line();
+    else if (name == "SOLID")
+      Face(true);
+    else if (name == "3DFACE")
+      Face(false);
+    else if (name == "POLYLINE")
+      Polyline();
+    else if (name == "LWPOLYLINE")
+      LightPolyline();
+    else if (name == "POINT")
+      Point();
+    else if (name == "CIRCLE")
+      Circle();
+    else
+      return false;
     return true;
   }
 
@@ -186,8 +194,10 @@ private:
 
   /// Adds the segment from the previous vertex to p (none for the first vertex).
   void Vertex(TXY p, int& count, TXY& first, TXY& last) {
-    if (count == 0) first = p;
-    else Segment(last, p);
+    if (count == 0)
+      first = p;
+    else
+      Segment(last, p);
     last = p;
     ++count;
   }
@@ -225,9 +235,12 @@ private:
     TXY first, last;
     TPair pair;
     while (NextInEntity(pair)) {
-      if (pair.Code == 90) vertices = true;
-      else if (pair.Code == 70) flags = reader_.Integer(pair);
-      else if (pair.Code == 10 && vertices) Vertex(reader_.Point(pair), count, first, last);
+      if (pair.Code == 90)
+        vertices = true;
+      else if (pair.Code == 70)
+        flags = reader_.Integer(pair);
+      else if (pair.Code == 10 && vertices)
+        Vertex(reader_.Point(pair), count, first, last);
     }
     Close(flags, count, first, last);
   }
@@ -245,12 +258,14 @@ private:
     double radius = 0.0;
     TPair pair;
     while (NextInEntity(pair)) {
-      if (pair.Code == 10 && !centre) centre = reader_.Point(pair);
-      else if (pair.Code == 40) radius = reader_.Real(pair.Value, pair.Line);
+      if (pair.Code == 10 && !centre)
+        centre = reader_.Point(pair);
+      else if (pair.Code == 40)
+        radius = reader_.Real(pair.Value, pair.Line);
     }
     if (centre)
-      stream_.push_back({TDxfType::Ellipse, centre->X - radius, centre->Y - radius, centre->X + radius,
-                         centre->Y + radius});
+      stream_.push_back(
+          {TDxfType::Ellipse, centre->X - radius, centre->Y - radius, centre->X + radius, centre->Y + radius});
   }
 
   TPairReader& reader_;

@@ -22,12 +22,18 @@ std::string Lower(std::string text) {
 std::optional<std::filesystem::path> WorldFileOf(const std::filesystem::path& picture) {
   const std::string extension = Lower(picture.extension().string());
   std::string world;
-  if (extension == ".bmp") world = ".BPW";
-  else if (extension == ".png") world = ".PGW";
-  else if (extension == ".tif" || extension == ".tiff") world = ".TFW";
-  else if (extension == ".gif") world = ".GFW";
-  else if (extension == ".jpg" || extension == ".jpeg") world = ".JGW";
-  else return std::nullopt;
+  if (extension == ".bmp")
+    world = ".BPW";
+  else if (extension == ".png")
+    world = ".PGW";
+  else if (extension == ".tif" || extension == ".tiff")
+    world = ".TFW";
+  else if (extension == ".gif")
+    world = ".GFW";
+  else if (extension == ".jpg" || extension == ".jpeg")
+    world = ".JGW";
+  else
+    return std::nullopt;
   std::filesystem::path path = picture;
   path.replace_extension(world);
   std::error_code error;

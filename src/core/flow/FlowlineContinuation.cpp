@@ -116,8 +116,8 @@ TContinuation ContinueFlowlines(TModel& model, const std::filesystem::path& inpu
     }
     if (log)
       log->WriteLine("\t\tFlowlines " + std::string(backward ? "Upstream" : "Downstream") + " time step (y) " +
-                     FormatInt(RoundToInt(*timeStep), 1) + " levels " + FormatFixedWidth(*levels, 4, 2) +
-                     " Porosity " + FormatFixedWidth(*porosity, 4, 2));
+                     FormatInt(RoundToInt(*timeStep), 1) + " levels " + FormatFixedWidth(*levels, 4, 2) + " Porosity " +
+                     FormatFixedWidth(*porosity, 4, 2));
 
     TFlowlineSettings settings;
     settings.ThreeD = true;

@@ -15,9 +15,9 @@ struct TPathRequest;
 
 /// What a continuation did.
 struct TContinuation {
-  std::string Error;  ///< empty when all went well, else the message (nothing was written)
-  int Lines = 0;      ///< flowlines in the file
-  int Continued = 0;  ///< flowlines traced further
+  std::string Error;     ///< empty when all went well, else the message (nothing was written)
+  int Lines = 0;         ///< flowlines in the file
+  int Continued = 0;     ///< flowlines traced further
   bool Stopped = false;  ///< a stop request ended it (nothing was written)
 };
 

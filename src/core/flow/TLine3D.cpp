@@ -231,8 +231,7 @@ bool TLine3D::ChooseStep(bool judgeTurn) {
         length = std::min(length, lmin_ + std::fabs(zeta_ * g.D / v.DirW));
     }
     if (!judgeTurn) break;
-    turn = Angle(stepX_, stepY_, stepW_, stepX_ + length * v.DirX, stepY_ + length * v.DirY,
-                 stepW_ + length * v.DirW);
+    turn = Angle(stepX_, stepY_, stepW_, stepX_ + length * v.DirX, stepY_ + length * v.DirY, stepW_ + length * v.DirW);
     if (turn <= MaxTurn) break;
     length *= 0.5;
     if (length < lmin_) {
@@ -380,7 +379,8 @@ void TLine3D::Start(int number, const Tnode& node, double x, double y, int aquif
   dirW_ = 0.0;
   penAquifer_ = -1;
   const double setting = settings_.Levels;
-  zeta_ = aquifer == 0 ? 0.0 : (std::fabs(setting) < 1.0000005 ? std::clamp(setting, -1.0, 1.0) : (level - 0.5) / levels);
+  zeta_ =
+      aquifer == 0 ? 0.0 : (std::fabs(setting) < 1.0000005 ? std::clamp(setting, -1.0, 1.0) : (level - 0.5) / levels);
   element_ = {&node, 1};
   out_.Host->Status(std::to_string(node.Number));
   out_.Host->PenAquifer(k_);

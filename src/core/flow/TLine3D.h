@@ -41,10 +41,10 @@ private:
 
 /// Where a 3-dimensional line goes. Everything but the host is optional.
 struct TLine3DOutput {
-  TFlowlineHost* Host = nullptr;        ///< draws, sees the map, is asked for a stop
-  TFlowlineFileWriter* File = nullptr;  ///< flowline file: the line's records
+  TFlowlineHost* Host = nullptr;         ///< draws, sees the map, is asked for a stop
+  TFlowlineFileWriter* File = nullptr;   ///< flowline file: the line's records
   TFlowlineFileWriter* Short = nullptr;  ///< short file: one result line per flowline
-  TStroomBaan* Path = nullptr;          ///< flow path filled with the recorded points and marks
+  TStroomBaan* Path = nullptr;           ///< flow path filled with the recorded points and marks
 };
 
 /// Relative depth at which a particle in the deepest aquifer is held above its bottom.
@@ -83,8 +83,7 @@ public:
   /// to maxDays (0: no limit): no start records, the marks go on after startDays, a particle in
   /// an aquitard first finishes its crossing. False (nothing traced or written) when z lies
   /// below the deepest aquifer's bottom.
-  bool Resume(int number, const TFlowElement& element, double x, double y, double z, double startDays,
-              double maxDays);
+  bool Resume(int number, const TFlowElement& element, double x, double y, double z, double startDays, double maxDays);
   /// True while the line goes on.
   bool Active() const { return active_; }
   /// Takes the next step; the line may end.
@@ -122,18 +121,18 @@ private:
   bool held_ = false;
   TTracedLine result_;
   TFlowElement element_;
-  double x_ = 0.0, y_ = 0.0, z_ = 0.0;  ///< position, m
-  int k_ = 1;                           ///< aquifer
-  double zeta_ = 0.0;                   ///< relative depth
-  double elapsed_ = 0.0;                ///< days
-  double nextMark_ = 0.0;               ///< days
-  double length_ = 0.0;                 ///< length of the next step, m
-  double nextLength_ = 0.0;             ///< length the step after it starts from, m
-  double lmax_ = 0.0, lmin_ = 0.0;      ///< m
-  double dirX_ = 0.0, dirY_ = 0.0, dirW_ = 0.0;  ///< unit direction of the next step (w downwards)
-  double speed_ = 0.0;                           ///< m/d
-  double horizontal_ = 0.0;                      ///< horizontal fraction of the direction
-  double thickness_ = 0.0;                       ///< D at the particle, m
+  double x_ = 0.0, y_ = 0.0, z_ = 0.0;              ///< position, m
+  int k_ = 1;                                       ///< aquifer
+  double zeta_ = 0.0;                               ///< relative depth
+  double elapsed_ = 0.0;                            ///< days
+  double nextMark_ = 0.0;                           ///< days
+  double length_ = 0.0;                             ///< length of the next step, m
+  double nextLength_ = 0.0;                         ///< length the step after it starts from, m
+  double lmax_ = 0.0, lmin_ = 0.0;                  ///< m
+  double dirX_ = 0.0, dirY_ = 0.0, dirW_ = 0.0;     ///< unit direction of the next step (w downwards)
+  double speed_ = 0.0;                              ///< m/d
+  double horizontal_ = 0.0;                         ///< horizontal fraction of the direction
+  double thickness_ = 0.0;                          ///< D at the particle, m
   double stepX_ = 0.0, stepY_ = 0.0, stepW_ = 0.0;  ///< the last step, m (w downwards)
   bool haveStep_ = false;                           ///< a last step exists to judge the turn by
   int signChanges_ = 0;

@@ -6,8 +6,8 @@
 
 #include "flow/TEDrawFlowlines.h"
 #include "model/TModel.h"
-#include "model/Triangles.h"
 #include "model/Tnode.h"
+#include "model/Triangles.h"
 
 namespace aquarond {
 

@@ -29,7 +29,8 @@ void TCanvas::Picture(const TCanvasPicture& picture, TPixelRect source, TPixelRe
   const double columnsPerPixel = static_cast<double>(source.Width()) / target.Width();
   const double rowsPerPixel = static_cast<double>(source.Height()) / target.Height();
   for (int y = top; y < bottom; ++y) {
-    const int row = std::clamp(source.Top + static_cast<int>((y - target.Top + 0.5) * rowsPerPixel), 0, picture.Height - 1);
+    const int row =
+        std::clamp(source.Top + static_cast<int>((y - target.Top + 0.5) * rowsPerPixel), 0, picture.Height - 1);
     for (int x = left; x < right; ++x) {
       const int column =
           std::clamp(source.Left + static_cast<int>((x - target.Left + 0.5) * columnsPerPixel), 0, picture.Width - 1);

@@ -65,8 +65,7 @@ bool TImageTekening::Load(TPictureDecoder& decoder) {
     TRgbPicture picture;
     decoder.Decode(fileName_, picture, note_);
     if (picture.Width <= 0 || picture.Height <= 0 || picture.Width > MaxPictureSide ||
-        picture.Height > MaxPictureSide ||
-        static_cast<long long>(picture.Width) * picture.Height > MaxPicturePixels) {
+        picture.Height > MaxPictureSide || static_cast<long long>(picture.Width) * picture.Height > MaxPicturePixels) {
       Refuse("too many pixels");
       return false;
     }
@@ -166,7 +165,9 @@ void TImageTekening::Draw(TNetwerk& view) {
   const int r1 = index(std::ceil((view.Height() - top) / rowHeight), height_);
   if (c0 >= c1 || r0 >= r1) return;
   // Screen edges of that part; within a pixel of the canvas, unless one picture pixel is huge.
-  const auto pixel = [](double value) { return static_cast<int>(RoundHalfEven(std::clamp(value, -FarPixels, FarPixels))); };
+  const auto pixel = [](double value) {
+    return static_cast<int>(RoundHalfEven(std::clamp(value, -FarPixels, FarPixels)));
+  };
   const TPixelRect target{pixel(left + c0 * columnWidth), pixel(top + r0 * rowHeight), pixel(left + c1 * columnWidth),
                           pixel(top + r1 * rowHeight)};
   if (target.Width() <= 0 || target.Height() <= 0) return;

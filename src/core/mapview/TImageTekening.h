@@ -95,10 +95,10 @@ private:
   TWorldPlacement placement_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> rgb_;         ///< the picture, top row first, left column first
-  std::vector<std::uint32_t> prepared_;   ///< blended pixels, 0xFFRRGGBB
-  int preparedBlend_ = -1;                ///< blend of prepared_, -1 none
-  TColor preparedBackground_ = 0;         ///< background of prepared_
+  std::vector<std::uint8_t> rgb_;        ///< the picture, top row first, left column first
+  std::vector<std::uint32_t> prepared_;  ///< blended pixels, 0xFFRRGGBB
+  int preparedBlend_ = -1;               ///< blend of prepared_, -1 none
+  TColor preparedBackground_ = 0;        ///< background of prepared_
 };
 
 /// True for the extensions of pictures (".jpg", ".jpeg", ".bmp", ".gif", ".png", ".tif", ".tiff",

@@ -127,7 +127,8 @@ TTekening& TNetwerk::InsertLayerFront(std::unique_ptr<TTekening> layer) {
 }
 
 void TNetwerk::MoveLayerToEnd(const TTekening* layer) {
-  const auto at = std::find_if(layers_.begin(), layers_.end(), [layer](const auto& item) { return item.get() == layer; });
+  const auto at =
+      std::find_if(layers_.begin(), layers_.end(), [layer](const auto& item) { return item.get() == layer; });
   if (at != layers_.end()) std::rotate(at, at + 1, layers_.end());
 }
 

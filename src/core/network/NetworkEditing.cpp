@@ -378,8 +378,8 @@ TEditResult RemoveMarkedNodes(TModel& model, TRemoveMode mode) {
   for (const Tnode* node : holeFailed) result.Skipped.push_back(node->Number);
   std::sort(result.Skipped.begin(), result.Skipped.end());
   for (int number : result.Skipped) {
-    result.Message += (result.Message.empty() ? "" : "\n") + std::string(EditText::CannotRemove) + " " +
-                      std::to_string(number);
+    result.Message +=
+        (result.Message.empty() ? "" : "\n") + std::string(EditText::CannotRemove) + " " + std::to_string(number);
   }
   if (!result.Skipped.empty()) result.Notice = TEditNotice::Warning;
   return result;

@@ -23,13 +23,13 @@ enum class TEditNotice {
 
 /// The outcome of an edit. Node numbers are those after the edit.
 struct TEditResult {
-  bool Done = false;                               ///< the network (or the layers) changed
-  TEditNotice Notice = TEditNotice::None;          ///< how Message reaches the user
-  std::string Message;                             ///< text of the notice ("" for None and Beep)
-  std::vector<std::pair<int, int>> Connections;    ///< connections made or kept by the edit, to draw anew
-  int CurrentNode = 0;                             ///< node to make current afterwards (0: keep)
-  int SelectedNode = 0;                            ///< other end of the selected connection afterwards (0: none)
-  std::vector<int> Skipped;                        ///< marked nodes an operation could not remove
+  bool Done = false;                             ///< the network (or the layers) changed
+  TEditNotice Notice = TEditNotice::None;        ///< how Message reaches the user
+  std::string Message;                           ///< text of the notice ("" for None and Beep)
+  std::vector<std::pair<int, int>> Connections;  ///< connections made or kept by the edit, to draw anew
+  int CurrentNode = 0;                           ///< node to make current afterwards (0: keep)
+  int SelectedNode = 0;                          ///< other end of the selected connection afterwards (0: none)
+  std::vector<int> Skipped;                      ///< marked nodes an operation could not remove
   bool operator==(const TEditResult&) const = default;
 };
 
@@ -86,8 +86,8 @@ struct THolePoint {
 
 /// How a hole closes: the connections added, as pairs of 0-based corner indices.
 struct THoleClosing {
-  bool Complete = false;                        ///< the hole is cut into counter-clockwise triangles
-  std::vector<std::pair<int, int>> Diagonals;   ///< n - 3 connections when complete
+  bool Complete = false;                       ///< the hole is cut into counter-clockwise triangles
+  std::vector<std::pair<int, int>> Diagonals;  ///< n - 3 connections when complete
 };
 
 /// Closes the counter-clockwise polygon (3 .. 21 corners) left by a removed node: starting at

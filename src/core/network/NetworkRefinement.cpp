@@ -159,7 +159,8 @@ TEditResult RefineMarkedArea(TModel& model, const TInsertionWatch& watch) {
   TEditResult result;
   result.Done = true;
   for (const TSplitEdge& edge : edges)
-    for (const Tnode* other : edge.Middle->Neighbours) result.Connections.emplace_back(edge.Middle->Number, other->Number);
+    for (const Tnode* other : edge.Middle->Neighbours)
+      result.Connections.emplace_back(edge.Middle->Number, other->Number);
   return result;
 }
 

@@ -41,13 +41,16 @@ double Sine(double ux, double uy, double vx, double vy) {
 }
 
 /// Sine of the angle at p between p -> q and p -> r.
-double SineAt(const Tnode& p, const Tnode& q, const Tnode& r) { return Sine(q.X - p.X, q.Y - p.Y, r.X - p.X, r.Y - p.Y); }
+double SineAt(const Tnode& p, const Tnode& q, const Tnode& r) {
+  return Sine(q.X - p.X, q.Y - p.Y, r.X - p.X, r.Y - p.Y);
+}
 
 double Distance(const Tnode& p, const Tnode& q) { return std::hypot(q.X - p.X, q.Y - p.Y); }
 
 template <std::size_t N>
 bool HasBoth(const std::array<int, N>& shape, int a, int b) {
-  return std::find(shape.begin(), shape.end(), a) != shape.end() && std::find(shape.begin(), shape.end(), b) != shape.end();
+  return std::find(shape.begin(), shape.end(), a) != shape.end() &&
+         std::find(shape.begin(), shape.end(), b) != shape.end();
 }
 
 /// The blank-separated words of a line.
@@ -117,7 +120,8 @@ std::string TMesh::ResultMessage(int code) const {
   switch (code) {
     case StepResult::TooManyElements: return "";
     case StepResult::OpenBoundary: return "Incomplete boundary !";
-    case StepResult::NodesOutside: return "nodes found outside model boundary !\nOne or more tri/quadrangles defined twice";
+    case StepResult::NodesOutside:
+      return "nodes found outside model boundary !\nOne or more tri/quadrangles defined twice";
     default: return TGridGenerator::ResultMessage(code);
   }
 }
@@ -157,12 +161,13 @@ void TMesh::ReadShapes() {
         n = CellInt(Cell(row, c - 1));
       } catch (const TDataError& error) {
         throw TGeneratorInputError(
-            "Error reading node " + Num(static_cast<int>(c)) + " of " + what + " " + Num(shape) + "\n" + error.what(), 0);
+            "Error reading node " + Num(static_cast<int>(c)) + " of " + what + " " + Num(shape) + "\n" + error.what(),
+            0);
       }
       if (n < 1 || n > fixedCount) {
-        throw TGeneratorInputError("Node " + Num(static_cast<int>(c)) + " of " + what + " " + Num(shape) +
-                                       " is out of range (" + Num(n) + ")",
-                                   0);
+        throw TGeneratorInputError(
+            "Node " + Num(static_cast<int>(c)) + " of " + what + " " + Num(shape) + " is out of range (" + Num(n) + ")",
+            0);
       }
       if (std::find(out, out + (c - 1), n) != out + (c - 1))
         throw TGeneratorInputError("Duplicated nodes in " + what + " " + Num(shape), 0);
@@ -188,7 +193,7 @@ int TMesh::PlaceSide(int p1, int p2, bool boundary) {
   const double length = std::hypot(x2 - x1, y2 - y1);
   const TGradedDivision division = GradedDivision(length, Spacing(p1), Spacing(p2));
   int previous = p1;
-  double along = 0.0;                           // distance of the point from p1, m
+  double along = 0.0;                        // distance of the point from p1, m
   double interval = division.FirstInterval;  // the interval ending at the point, m
   for (int i = 1; i <= division.Points; ++i, interval *= division.Ratio) {
     along += interval;
@@ -361,7 +366,7 @@ int TMesh::FillPart(int x, int b, double tx, double ty, double sineT, double sin
   const double h = std::abs((tx - nb.X) * (apex.Y - nb.Y) - (ty - nb.Y) * (apex.X - nb.X)) / splitLength;
   if (Spacing(b) > RowFactor * h && Spacing(x) > RowFactor * h) return StepResult::Success;
   const TGradedDivision division = GradedDivision(h, RowFactor * Spacing(b), RowFactor * Spacing(x));
-  double f = 0.0;                            // distance of the row from the split line, m
+  double f = 0.0;                       // distance of the row from the split line, m
   double gap = division.FirstInterval;  // distance from the previous row, m
   for (int k = 1; k <= division.Points; ++k, gap *= division.Ratio) {
     f += gap;
@@ -396,8 +401,7 @@ int TMesh::FillTriangle(int k1, int k2, int k3, TShapeFill mode) {
     sigma = std::sqrt(Spacing(a) * Spacing(c));
   } else {
     // T where the graded spacing along A - C equals the spacing of B.
-    const TGradedDivision division =
-        GradedDivision(Distance(*model.Node(a), *model.Node(c)), Spacing(a), Spacing(c));
+    const TGradedDivision division = GradedDivision(Distance(*model.Node(a), *model.Node(c)), Spacing(a), Spacing(c));
     const double t0 = std::log(Spacing(b) / Spacing(a)) / std::log(Spacing(c) / Spacing(a));
     const double F = (division.Points + 1) * std::log(division.Ratio);
     if (F == 0.0) {
@@ -538,8 +542,8 @@ std::string TMesh::FixedNodeLine(const Tnode& node) const {
 }
 
 void TMesh::WriteInputSections(TNetworkFileInfo& info) const {
-  for (const auto& shape : triangles_) info.GeneratorLines.push_back(Num(shape[0]) + " " + Num(shape[1]) + " " +
-                                                                     Num(shape[2]) + " ");
+  for (const auto& shape : triangles_)
+    info.GeneratorLines.push_back(Num(shape[0]) + " " + Num(shape[1]) + " " + Num(shape[2]) + " ");
   for (const auto& shape : quadrangles_) {
     info.GeneratorLines.push_back(Num(shape[0]) + " " + Num(shape[1]) + " " + Num(shape[2]) + " " + Num(shape[3]) +
                                   " ");
@@ -583,9 +587,10 @@ std::string TMesh::OpenDataFile(const std::filesystem::path& file) {
       bool good = words.size() >= 2;
       for (std::size_t w = 0; w < words.size() && w < 3 && good; ++w) good = ParseDouble(words[w], point[w]);
       // The line just read is the one reported.
-      if (!good) throw TFileError(std::string(IncompatibleDataFileText) + "\n" +
-                                  TFileError::Compose("Fixed node " + Num(i) + ": x, y and spacing expected",
-                                                      reader.FileName(), reader.LineNumber() - 1));
+      if (!good)
+        throw TFileError(std::string(IncompatibleDataFileText) + "\n" +
+                         TFileError::Compose("Fixed node " + Num(i) + ": x, y and spacing expected", reader.FileName(),
+                                             reader.LineNumber() - 1));
       fixed.push_back(point);
     }
     if (kind == 4) {
@@ -645,8 +650,8 @@ void TMesh::RefillTables(const std::vector<std::array<double, 3>>& fixedNodes) {
 // --- prepared input ----------------------------------------------------------------------------
 
 void TMesh::ExampleInput() {
-  FixedNodeRows = {{"0", "0", "400"},       {"10000", "0", "1000"},   {"10000", "10000", "1000"},
-                   {"0", "10000", "400"},   {"2000", "3000", "100"},  {"2050", "2925", "100"},
+  FixedNodeRows = {{"0", "0", "400"},       {"10000", "0", "1000"},  {"10000", "10000", "1000"},
+                   {"0", "10000", "400"},   {"2000", "3000", "100"}, {"2050", "2925", "100"},
                    {"2050", "6050", "100"}, {"2000", "6000", "100"}};
   TriangleRows.clear();
   QuadrangleRows = {{"1", "2", "6", "5"}, {"6", "7", "3", "2"}, {"3", "7", "8", "4"}, {"1", "5", "8", "4"}};

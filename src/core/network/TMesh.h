@@ -36,7 +36,7 @@ enum class TShapeFill {
 
 /// Where the last triangle filled or examined was split.
 struct TMeshSplit {
-  int A = 0, B = 0, C = 0;   ///< corners by spacing (smallest, middle, largest), 1-based nodes
+  int A = 0, B = 0, C = 0;    ///< corners by spacing (smallest, middle, largest), 1-based nodes
   double TX = 0.0, TY = 0.0;  ///< the split point T on A - C, m
   double T = 0.0;             ///< fraction of T along A - C from A (0 .. 1)
   bool AlongBase = false;     ///< the split line runs along the base k1 - k3
@@ -92,7 +92,7 @@ public:
   std::vector<TCellRow> QuadrangleRows;  ///< the quadrangle table: four node numbers a row
   std::vector<int> ClampedSpacings;      ///< fixed-node rows (1-based) whose spacing became "0.003"
 
-  const std::vector<std::array<int, 3>>& Triangles() const { return triangles_; }    ///< as read
+  const std::vector<std::array<int, 3>>& Triangles() const { return triangles_; }      ///< as read
   const std::vector<std::array<int, 4>>& Quadrangles() const { return quadrangles_; }  ///< as read
   /// Start node of the front: the leftmost fixed node on it (the lowest number among equals).
   int StartNode() const { return startNode_; }

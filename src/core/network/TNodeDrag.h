@@ -15,9 +15,9 @@ double SmallestTriangleArea(const Tnode& node);
 
 /// Where snapping puts a dragged node.
 struct TSnapGrid {
-  bool On = false;     ///< snap switch of the map options
-  double X = 0.01;     ///< x spacing, m
-  double Y = 0.01;     ///< y spacing, m
+  bool On = false;  ///< snap switch of the map options
+  double X = 0.01;  ///< x spacing, m
+  double Y = 0.01;  ///< y spacing, m
 };
 
 /// A drag of one node: it follows the pointer as long as the smallest triangle round it keeps

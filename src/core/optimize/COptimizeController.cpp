@@ -60,14 +60,16 @@ void TModelHeads::Take(const TModel& model) {
   heads_.assign(static_cast<std::size_t>(nodeCount_) * static_cast<std::size_t>(layerCount_), 0.0);
   for (int a = 1; a <= layerCount_; ++a)
     for (int j = 1; j <= nodeCount_; ++j)
-      heads_[static_cast<std::size_t>((a - 1) * nodeCount_ + j - 1)] = model.Node(j)->Layers[static_cast<std::size_t>(a)].H;
+      heads_[static_cast<std::size_t>((a - 1) * nodeCount_ + j - 1)] =
+          model.Node(j)->Layers[static_cast<std::size_t>(a)].H;
 }
 
 bool TModelHeads::PutBack(TModel& model) const {
   if (!Valid() || model.NodeCount() != nodeCount_ || model.LayerCount() != layerCount_) return false;
   for (int a = 1; a <= layerCount_; ++a)
     for (int j = 1; j <= nodeCount_; ++j)
-      model.Node(j)->Layers[static_cast<std::size_t>(a)].H = heads_[static_cast<std::size_t>((a - 1) * nodeCount_ + j - 1)];
+      model.Node(j)->Layers[static_cast<std::size_t>(a)].H =
+          heads_[static_cast<std::size_t>((a - 1) * nodeCount_ + j - 1)];
   return true;
 }
 
@@ -213,8 +215,8 @@ int COptimizeController::Run() {
 }
 
 COptimizeController::TRunOutcome COptimizeController::RunModel(TWorker& worker, const std::vector<double>& p,
-                                                                bool fromBaseHeads, bool keepHeads,
-                                                                TCalcProgress* progress) {
+                                                               bool fromBaseHeads, bool keepHeads,
+                                                               TCalcProgress* progress) {
   TModel& copy = worker.Copy;
   copy.ResetCalculationValues(model_);
   const int nodes = copy.NodeCount();
@@ -259,7 +261,8 @@ COptimizeController::TRunOutcome COptimizeController::RunModel(TWorker& worker, 
     worker.Heads.resize(static_cast<std::size_t>(nodes) * static_cast<std::size_t>(layers));
     for (int a = 1; a <= layers; ++a)
       for (int j = 1; j <= nodes; ++j)
-        worker.Heads[static_cast<std::size_t>((a - 1) * nodes + j - 1)] = copy.Node(j)->Layers[static_cast<std::size_t>(a)].H;
+        worker.Heads[static_cast<std::size_t>((a - 1) * nodes + j - 1)] =
+            copy.Node(j)->Layers[static_cast<std::size_t>(a)].H;
   }
   return outcome;
 }
@@ -487,8 +490,7 @@ void COptimizeController::Statistics() {
   data_.ConditionNumber = condition * condition;
   if (m > n) {
     const double sigma = std::sqrt(sum_ / (m - n));
-    for (int i = 0; i < n; ++i)
-      data_.StandardErrors[static_cast<std::size_t>(i)] = sigma * std::sqrt(covariance(i, i));
+    for (int i = 0; i < n; ++i) data_.StandardErrors[static_cast<std::size_t>(i)] = sigma * std::sqrt(covariance(i, i));
   }
 }
 
@@ -509,7 +511,8 @@ std::vector<TParamLaag> AcceptOptimization(TModel& model, const DtoOptimization&
     const std::vector<int> nodes = ActingNodes(model, applied.Kind, applied.Layer, applied.Label);
     if (effect.IsIdentity() || nodes.empty()) continue;
     ApplyEffect(model, effect, nodes);
-    const TParamLaag quantity{static_cast<std::uint8_t>(applied.Kind), applied.Kind == K::Precipitation ? 0 : applied.Layer};
+    const TParamLaag quantity{static_cast<std::uint8_t>(applied.Kind),
+                              applied.Kind == K::Precipitation ? 0 : applied.Layer};
     if (std::find(changed.begin(), changed.end(), quantity) == changed.end()) changed.push_back(quantity);
   }
   // Each file once: the quantities' files, then the model file for the heads.

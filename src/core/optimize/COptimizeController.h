@@ -113,20 +113,20 @@ private:
 
   // --- the state of a run ----------------------------------------------------------------------
   std::vector<std::unique_ptr<TWorker>> workers_;
-  std::vector<std::vector<int>> rowNodes_;   ///< per row the nodes where it acts
-  std::vector<int> parameterOfRow_;          ///< per row its optimized parameter or -1
-  std::vector<TObservation> observations_;   ///< the observed heads
-  std::vector<double> baseHeads_;            ///< heads of the current vector, (aquifer - 1) N + node - 1
-  std::vector<double> baseResiduals_;        ///< residuals of the current vector
-  std::vector<double> trialHeads_;           ///< heads of the last trial
-  std::vector<double> trialResiduals_;       ///< residuals of the last trial
-  std::vector<double> jacobian_;             ///< m x n, column-major (column i at i * m)
-  std::vector<double> p_;                    ///< current vector
-  std::vector<double> singular_;             ///< singular values of the last J (small ones 0)
-  std::vector<double> vectors_;              ///< V of the last J, n x n, column-major
-  double sum_ = 0.0;                         ///< S of the current vector
-  double lastDecrease_ = 0.0;                ///< dS of the last accepted trial
-  std::string failure_;                      ///< message of a run that could not be done
+  std::vector<std::vector<int>> rowNodes_;  ///< per row the nodes where it acts
+  std::vector<int> parameterOfRow_;         ///< per row its optimized parameter or -1
+  std::vector<TObservation> observations_;  ///< the observed heads
+  std::vector<double> baseHeads_;           ///< heads of the current vector, (aquifer - 1) N + node - 1
+  std::vector<double> baseResiduals_;       ///< residuals of the current vector
+  std::vector<double> trialHeads_;          ///< heads of the last trial
+  std::vector<double> trialResiduals_;      ///< residuals of the last trial
+  std::vector<double> jacobian_;            ///< m x n, column-major (column i at i * m)
+  std::vector<double> p_;                   ///< current vector
+  std::vector<double> singular_;            ///< singular values of the last J (small ones 0)
+  std::vector<double> vectors_;             ///< V of the last J, n x n, column-major
+  double sum_ = 0.0;                        ///< S of the current vector
+  double lastDecrease_ = 0.0;               ///< dS of the last accepted trial
+  std::string failure_;                     ///< message of a run that could not be done
   int failureStatus_ = 0;
   int workersUsed_ = 0;
   double sensitivitySeconds_ = 0.0;

@@ -58,19 +58,19 @@ struct TFieldData {
 
 /// One evaluated (or about to be evaluated) parameter vector.
 struct THistoryRow {
-  int Iteration = 0;            ///< iteration it belongs to (0 = the base run)
-  std::vector<double> Values;   ///< display values of the optimized parameters, in their order
-  double SumOfSquares = 0.0;    ///< m2; meaningful when Evaluated
-  bool Evaluated = false;       ///< the sum of squares has been computed
+  int Iteration = 0;           ///< iteration it belongs to (0 = the base run)
+  std::vector<double> Values;  ///< display values of the optimized parameters, in their order
+  double SumOfSquares = 0.0;   ///< m2; meaningful when Evaluated
+  bool Evaluated = false;      ///< the sum of squares has been computed
   bool operator==(const THistoryRow&) const = default;
 };
 
 /// One observed head and its residual.
 struct TObservation {
-  int Aquifer = 0;         ///< 1-based
-  int Node = 0;            ///< 1-based node number
-  double Observed = 0.0;   ///< m
-  double Residual = 0.0;   ///< computed minus observed head, m
+  int Aquifer = 0;        ///< 1-based
+  int Node = 0;           ///< 1-based node number
+  double Observed = 0.0;  ///< m
+  double Residual = 0.0;  ///< computed minus observed head, m
   bool operator==(const TObservation&) const = default;
 };
 
@@ -84,14 +84,14 @@ public:
   int NodeCount = 0;          ///< nodes of the model
 
   // --- input -----------------------------------------------------------------------------------
-  std::vector<TOptimizeRow> Rows;                           ///< 1 .. 40 parameter rows
+  std::vector<TOptimizeRow> Rows;                            ///< 1 .. 40 parameter rows
   std::array<TFieldData, MaxFieldDataAquifers> FieldData{};  ///< field data of aquifers 1 and 2
-  double RelativeCriterion = 0.0001;                        ///< regression stops below this relative gain, -
-  double AbsoluteCriterion = 0.001;                         ///< regression stops when sqrt(S) is below this, m
-  double ImprovementOfHeads = 0.00001;                      ///< ERROR of the head solver, m
-  double RelaxationFactor = 0.0;                            ///< RELAX of the head solver; 0 = automatic
-  int MinIterations = 25;                                   ///< ITMIN of the head solver
-  int MaxIterations = 5000;                                 ///< ITMAX; also limits the regression's trials
+  double RelativeCriterion = 0.0001;                         ///< regression stops below this relative gain, -
+  double AbsoluteCriterion = 0.001;                          ///< regression stops when sqrt(S) is below this, m
+  double ImprovementOfHeads = 0.00001;                       ///< ERROR of the head solver, m
+  double RelaxationFactor = 0.0;                             ///< RELAX of the head solver; 0 = automatic
+  int MinIterations = 25;                                    ///< ITMIN of the head solver
+  int MaxIterations = 5000;                                  ///< ITMAX; also limits the regression's trials
 
   // --- progress and result -----------------------------------------------------------------
   int Iteration = 0;  ///< regression iterations begun (sensitivities computed); "Number of iterations"
@@ -99,20 +99,20 @@ public:
   std::string ErrorMessage;             ///< the error that ended the run (AssemblyFailed), else ""
   std::vector<THistoryRow> History;     ///< every evaluated vector of the run, in order
 
-  bool HasResults = false;                    ///< the result fields below belong to the last run
-  std::vector<int> RowOfParameter;            ///< 0-based row of optimized parameter i
-  std::vector<double> FinalVector;            ///< optimization variables p of the final vector
-  std::vector<double> StandardErrors;         ///< of p, per optimized parameter (0 when m <= n)
-  std::vector<TObservation> Observations;     ///< aquifer by aquifer, node by node
-  std::vector<double> Covariance;             ///< n x n, row-major
-  std::vector<double> SingularValues;         ///< n, descending
-  std::vector<double> ConditionRatios;        ///< (s_max / (s_i + 1e-12))^2 per singular value
-  std::vector<double> SingularVectors;        ///< V, n x n, row-major (column k = vector k)
-  double InitialSumOfSquares = 0.0;           ///< S of the start vector, m2
-  double FinalSumOfSquares = 0.0;             ///< S of the final vector, m2
-  double MeanSumOfSquares = 0.0;              ///< S / m, m2
-  double LastImprovement = 0.0;               ///< sqrt(S + dS) - sqrt(S) of the last accepted step, m
-  double ConditionNumber = 0.0;               ///< (s_max / (s_min + 1e-12))^2
+  bool HasResults = false;                 ///< the result fields below belong to the last run
+  std::vector<int> RowOfParameter;         ///< 0-based row of optimized parameter i
+  std::vector<double> FinalVector;         ///< optimization variables p of the final vector
+  std::vector<double> StandardErrors;      ///< of p, per optimized parameter (0 when m <= n)
+  std::vector<TObservation> Observations;  ///< aquifer by aquifer, node by node
+  std::vector<double> Covariance;          ///< n x n, row-major
+  std::vector<double> SingularValues;      ///< n, descending
+  std::vector<double> ConditionRatios;     ///< (s_max / (s_i + 1e-12))^2 per singular value
+  std::vector<double> SingularVectors;     ///< V, n x n, row-major (column k = vector k)
+  double InitialSumOfSquares = 0.0;        ///< S of the start vector, m2
+  double FinalSumOfSquares = 0.0;          ///< S of the final vector, m2
+  double MeanSumOfSquares = 0.0;           ///< S / m, m2
+  double LastImprovement = 0.0;            ///< sqrt(S + dS) - sqrt(S) of the last accepted step, m
+  double ConditionNumber = 0.0;            ///< (s_max / (s_min + 1e-12))^2
 
   /// Number of optimized parameters n of the last run.
   int OptimizedCount() const { return static_cast<int>(RowOfParameter.size()); }

@@ -94,7 +94,8 @@ TTextTable ResidualsTable(const DtoOptimization& data, const TModel& model) {
     const std::string label = node != nullptr && model.LabelSetCount() >= 1 ? model.LabelText(*node, 1) : "";
     table.Rows.push_back({std::to_string(observation.Aquifer), label, std::to_string(observation.Node),
                           FormatFixedField(observation.Observed + observation.Residual, 17, 3),
-                          FormatFixedField(observation.Observed, 13, 3), FormatFixedField(observation.Residual, 12, 3)});
+                          FormatFixedField(observation.Observed, 13, 3),
+                          FormatFixedField(observation.Residual, 12, 3)});
   }
   return table;
 }
@@ -109,7 +110,8 @@ TTextTable CorrelationTable(const DtoOptimization& data) {
   const auto c = [&](int i, int j) { return data.Covariance[static_cast<std::size_t>(i * n + j)]; };
   for (int i = 0; i < n; ++i) {
     std::vector<std::string> cells{RowOf(data, i).Code, RowOf(data, i).Label};
-    for (int j = 0; j <= i; ++j) cells.push_back(FormatFixedField(100.0 * c(i, j) / std::sqrt(c(i, i) * c(j, j)), 6, 0));
+    for (int j = 0; j <= i; ++j)
+      cells.push_back(FormatFixedField(100.0 * c(i, j) / std::sqrt(c(i, i) * c(j, j)), 6, 0));
     table.Rows.push_back(cells);
   }
   return table;

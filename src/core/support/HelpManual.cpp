@@ -163,11 +163,12 @@ std::vector<TManualHit> SearchManual(const std::vector<TManualPage>& pages, std:
         score += 4 * inHeading + inBody;
       }
       if (!all) continue;
-      hits.push_back({page.Name, page.Title, section.Heading.empty() ? page.Title : section.Heading, section.Anchor,
-                      score});
+      hits.push_back(
+          {page.Name, page.Title, section.Heading.empty() ? page.Title : section.Heading, section.Anchor, score});
     }
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const TManualHit& a, const TManualHit& b) { return a.Score > b.Score; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const TManualHit& a, const TManualHit& b) { return a.Score > b.Score; });
   return hits;
 }
 

@@ -274,8 +274,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   // Only plain files: a folder, a device (one that never ends) or a pipe (that would wait for a
   // writer) is no file of the program.
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    throw FileErrorOf(FileErrorCode::AccessDenied, name);
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw FileErrorOf(FileErrorCode::AccessDenied, name);
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {

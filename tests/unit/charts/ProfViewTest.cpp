@@ -23,8 +23,8 @@ TEST(ProfViewTest, AutomaticIntervalIsThePowerOfTenNotBelowTheWantedSpacing) {
     int exponent;
   };
   const TCase cases[] = {
-      {1.0, 10.0, 1},   {0.05, 0.1, -1},  {0.5, 1.0, 0},        {0.1, 0.1, -1},      {10.0, 10.0, 1},
-      {10.5, 100.0, 2}, {250.0, 1000, 3}, {3e-5, 1e-4, -4},      {1e-7, 1.0001e-5, -5}, {0.011, 0.1, -1},
+      {1.0, 10.0, 1},   {0.05, 0.1, -1},  {0.5, 1.0, 0},    {0.1, 0.1, -1},        {10.0, 10.0, 1},
+      {10.5, 100.0, 2}, {250.0, 1000, 3}, {3e-5, 1e-4, -4}, {1e-7, 1.0001e-5, -5}, {0.011, 0.1, -1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.v);
@@ -42,18 +42,18 @@ TEST(ProfViewTest, TickNumbersWorkedOutByHand) {
   };
   const TCase cases[] = {
       {0.0, 0, "0"},
-      {4e-8, -2, "0"},                // below 1e-7 counts as zero
+      {4e-8, -2, "0"},  // below 1e-7 counts as zero
       {2.5, -1, "2.5"},
-      {3.0, -1, "3"},                 // "3.0" loses its zero and point
-      {10.0, 1, "10"},                // "10.0"
-      {1000.0, 0, "1E3"},             // ends in "000"
-      {-2000.0, 3, "-2E3"},           // "-2000.000" -> "-2000"
+      {3.0, -1, "3"},        // "3.0" loses its zero and point
+      {10.0, 1, "10"},       // "10.0"
+      {1000.0, 0, "1E3"},    // ends in "000"
+      {-2000.0, 3, "-2E3"},  // "-2000.000" -> "-2000"
       {12000.0, 3, "1.2E4"},
-      {0.05, -2, "5E-2"},             // begins with "0.0"
+      {0.05, -2, "5E-2"},  // begins with "0.0"
       {0.0125, -4, "1.25E-2"},
-      {0.00012345, -8, "1.234E-4"},   // mantissa digits dropped (not rounded) to 8 characters
-      {-0.05, -2, "-0.05"},           // a minus sign in front: no exponent form
-      {123456.789, -3, "123456.7"},   // cut to 8 characters
+      {0.00012345, -8, "1.234E-4"},  // mantissa digits dropped (not rounded) to 8 characters
+      {-0.05, -2, "-0.05"},          // a minus sign in front: no exponent form
+      {123456.789, -3, "123456.7"},  // cut to 8 characters
       {1234567.0, 0, "1234567"},
   };
   for (const TCase& c : cases) {
@@ -104,7 +104,8 @@ protected:
   std::vector<std::vector<TPixelPoint>> Polylines(int index) const {
     std::vector<std::vector<TPixelPoint>> lines;
     for (const std::string& recorded : canvas.Lines) {
-      if (recorded.rfind("polyline ", 0) != 0 || recorded.find(ColorText(palette[index])) == std::string::npos) continue;
+      if (recorded.rfind("polyline ", 0) != 0 || recorded.find(ColorText(palette[index])) == std::string::npos)
+        continue;
       std::istringstream words(recorded.substr(9));
       std::vector<TPixelPoint> points;
       std::string word;
@@ -160,8 +161,8 @@ TEST_F(ProfViewPicture, MarginsScalesAndHeadLines) {
     EXPECT_EQ(lines[0].back().X, layout.Right);
     EXPECT_EQ(lines[0].front().Y, static_cast<int>(std::lround(layout.Bottom - (5.0 + head - 1.0) * 175.0 / 6.0)));
   }
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"0", "1", "2", "1", "2", "3", "4", "5", "6", "7", "0", "10", "20",
-                                                "30", "40"}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"0", "1", "2", "1", "2", "3", "4", "5", "6", "7", "0", "10", "20", "30", "40"}));
 
   settings.SetHeadShown(1, false);
   settings.LayerLabels = false;

@@ -6,8 +6,8 @@
 
 #include "NetworkBuilders.h"
 #include "TestSupport.h"
-#include "charts/ViewerAgt.h"
 #include "charts/Viewer3dScene.h"
+#include "charts/ViewerAgt.h"
 #include "flow/FlowlineFile.h"
 #include "flow/TStroomBaan.h"
 #include "mapview/TNetwerk.h"
@@ -274,9 +274,8 @@ TEST(Viewer3dBuild, ExaggerationLimitsAndText) {
   TViewer3D viewer;
   viewer.Build(model, ViewerTriangles(model), Map3dOptionsValue::Defaults(model, Palette(), {}));
   ASSERT_DOUBLE_EQ(viewer.E, 19.0);
-  for (const TText& t : std::vector<TText>{{9.49, "Vert. exaggeration: 9.5"},
-                                           {9.5, "Vert. exaggeration: 10"},
-                                           {1.0, "Vert. exaggeration: 1.0"}}) {
+  for (const TText& t : std::vector<TText>{
+           {9.49, "Vert. exaggeration: 9.5"}, {9.5, "Vert. exaggeration: 10"}, {1.0, "Vert. exaggeration: 1.0"}}) {
     SCOPED_TRACE(t.Text);
     viewer.S = t.Shown / 19.0;
     viewer.Exaggerate(0);
@@ -351,7 +350,10 @@ TEST(Viewer3dCamera, DistanceDragsKeepTheCameraInFront) {
     double Factor;  // of the distance after all moves
   };
   const std::vector<TCase> cases{
-      {10, 1, 0.9},  {-100, 1, 2.0},  {100, 1, MinDistanceFactor}, {150, 1, MinDistanceFactor},
+      {10, 1, 0.9},
+      {-100, 1, 2.0},
+      {100, 1, MinDistanceFactor},
+      {150, 1, MinDistanceFactor},
       {1, 100, std::pow(0.99, 100)},
   };
   for (const TCase& c : cases) {
@@ -375,12 +377,12 @@ TEST(Viewer3dCamera, PerspectiveLimitsInTheirOrder) {
     double Expected;
   };
   const std::vector<TCase> cases{
-      {1.0, 50.0, 10, 45.0},        // within every limit
+      {1.0, 50.0, 10, 45.0},           // within every limit
       {0.001, 19000.0, -50, 20000.0},  // at most 20000
-      {2.0, 90.0, -50, 100.0},      // at most 200/q
-      {1.0, 30.0, 50, 20.0},        // at least 20
-      {0.01, 150.0, 50, 100.0},     // at least 1/q
-      {20.0, 50.0, 0, 20.0},        // 200/q = 10, then at least 20 wins
+      {2.0, 90.0, -50, 100.0},         // at most 200/q
+      {1.0, 30.0, 50, 20.0},           // at least 20
+      {0.01, 150.0, 50, 100.0},        // at least 1/q
+      {20.0, 50.0, 0, 20.0},           // 200/q = 10, then at least 20 wins
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Expected);
@@ -580,8 +582,9 @@ TEST(Viewer3dGeometry, PipesAndSpheresFaceOutward) {
   const TSceneMesh sphere = UnitSphere(8);
   EXPECT_EQ(sphere.TriangleCount(), 2 * 16 * 7);
   for (const TSceneVertex& v : sphere.Vertices) {
-    EXPECT_NEAR(std::sqrt(v.Position[0] * v.Position[0] + v.Position[1] * v.Position[1] + v.Position[2] * v.Position[2]),
-                1.0, 1e-6);
+    EXPECT_NEAR(
+        std::sqrt(v.Position[0] * v.Position[0] + v.Position[1] * v.Position[1] + v.Position[2] * v.Position[2]), 1.0,
+        1e-6);
     EXPECT_GT(v.Normal[0] * v.Position[0] + v.Normal[1] * v.Position[1] + v.Normal[2] * v.Position[2], 0.0f);
   }
 }

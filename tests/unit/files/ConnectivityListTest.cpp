@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include <set>
 #include <sstream>
@@ -78,8 +78,8 @@ TEST(SideDialogs, PresetsOfTheSideFormats) {
   TScriptedPrompt prompt;
   TEFileInOut files(model, registry, calcOptions, prompt);
   EXPECT_EQ(files.PrepareSideDialog(TSideDialog::ImageImport),
-            (TFileDialogRequest{"Open a Image file", "Images|*.bmp;*.png;*.tif;*.tiff;*.gif;*.jpg;*.jpeg|All files|*.*", 1,
-                                "", "", "", 2751}));
+            (TFileDialogRequest{"Open a Image file", "Images|*.bmp;*.png;*.tif;*.tiff;*.gif;*.jpg;*.jpeg|All files|*.*",
+                                1, "", "", "", 2751}));
   EXPECT_EQ(files.PrepareSideDialog(TSideDialog::HpglExport).FileName, "*.hgl");
 
   registry.RegisterProject("/data/polder/polder.fpr", true);
@@ -94,7 +94,8 @@ TEST(SideDialogs, PresetsOfTheSideFormats) {
        {"Save a DXF file", "DXF files (*.dxf)|*.dxf|All files (*.*)|*.*", 1, "polder.dxf", "", "", 0}},
       {TSideDialog::CsvImport,
        {"Open a CSV file", "csv-files (*.csv)|*.csv|All files (*.*)|*.*", 1, "polder.csv", "", "", 0}},
-      {TSideDialog::DxfImport, {"Open a DXF file", "DXF file|*.dxf|All files|*.*", 1, "*.dxf", "/data/polder", "", 2711}},
+      {TSideDialog::DxfImport,
+       {"Open a DXF file", "DXF file|*.dxf|All files|*.*", 1, "*.dxf", "/data/polder", "", 2711}},
       {TSideDialog::ImageImport,
        {"Open a Image file", "Images|*.bmp;*.png;*.tif;*.tiff;*.gif;*.jpg;*.jpeg|All files|*.*", 1, "", "/data/polder",
         "", 2751}},

@@ -82,8 +82,7 @@ TEST(ContinuationTest, LinesThatReachedTheMaximumGoOnAsOneLongerTrace) {
     const char* logLine;
   };
   const TCase cases[] = {
-      {"plain header", 0.3, 0.001, 1.0, false,
-       "\t\tFlowlines Downstream time step (y) 1 levels 0.50 Porosity 0.30"},
+      {"plain header", 0.3, 0.001, 1.0, false, "\t\tFlowlines Downstream time step (y) 1 levels 0.50 Porosity 0.30"},
       {"porosity 0.004 and time step 0.5, written over the input", 0.004, 0.001 * 0.004 / 0.3, 0.5, true,
        "\t\tFlowlines Downstream time step (y) 0 levels 0.50 Porosity 0.00"},
   };
@@ -111,7 +110,8 @@ TEST(ContinuationTest, LinesThatReachedTheMaximumGoOnAsOneLongerTrace) {
     EXPECT_FALSE(std::filesystem::exists(output.string() + ".part"));
 
     const std::vector<std::string> after = Lines(output);
-    EXPECT_EQ(after[1], "Node No.: " + std::to_string(RectangleNode(21, 3, 5)) + " Aquifer 1 Downstream 8 line(s)  15.000");
+    EXPECT_EQ(after[1],
+              "Node No.: " + std::to_string(RectangleNode(21, 3, 5)) + " Aquifer 1 Downstream 8 line(s)  15.000");
     EXPECT_EQ(after[2], before[2]);
     const auto old = Flowlines(before), longer = Flowlines(after), reference = Flowlines(Lines(dir / "fifteen.#01"));
     ASSERT_EQ(longer.size(), 3u);
@@ -147,17 +147,29 @@ TEST(ContinuationTest, RefusesDamagedHeadersAndLeavesNothingBehind) {
     std::string error;
   };
   const TCase cases[] = {
-      {"foreign header", "Some Other File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
-                         "Timestep 1 Level(s) 0.50 Porosity 0.30\r\n" + body, "Invalid flowline file."},
-      {"2-dimensional file", "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
-                             "Timestep 1 Thickness 50.00 Porosity 0.30\r\n\r\nma     50.00     50.00\r\n",
+      {"foreign header",
+       "Some Other File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+       "Timestep 1 Level(s) 0.50 Porosity 0.30\r\n" +
+           body,
+       "Invalid flowline file."},
+      {"2-dimensional file",
+       "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+       "Timestep 1 Thickness 50.00 Porosity 0.30\r\n\r\nma     50.00     50.00\r\n",
        "Invalid 3D flowline file."},
-      {"porosity 0", "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
-                     "Timestep 1 Level(s) 0.50 Porosity 0.00\r\n" + body, "Invalid 3D flowline file."},
-      {"no number of levels", "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
-                              "Timestep 1 Level(s) Porosity 0.30\r\n" + body, "Invalid 3D flowline file."},
-      {"damaged record", "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
-                         "Timestep 1 Level(s) 0.50 Porosity 0.30\r\n\r\nsp  1\r\nma 50 x -12 10\r\n", ""},
+      {"porosity 0",
+       "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+       "Timestep 1 Level(s) 0.50 Porosity 0.00\r\n" +
+           body,
+       "Invalid 3D flowline file."},
+      {"no number of levels",
+       "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+       "Timestep 1 Level(s) Porosity 0.30\r\n" +
+           body,
+       "Invalid 3D flowline file."},
+      {"damaged record",
+       "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+       "Timestep 1 Level(s) 0.50 Porosity 0.30\r\n\r\nsp  1\r\nma 50 x -12 10\r\n",
+       ""},
   };
   TModel model;
   Leaking(model, 0.001);
@@ -186,12 +198,15 @@ TEST(ContinuationTest, WhatIsCopiedWithoutGoingOnAndACrossingFinished) {
   // copied.
   TModel model;
   Leaking(model, 0.0);
-  const std::string header = "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
-                             "Timestep 0 Level(s) 0.50 Porosity 0.25\r\n";
-  const std::string inside = "\r\nsp  1\r\nma     50.00     50.00    -12.00     0.000\r\nsp  2\r\n"
-                             "da     50.00     50.00    -24.00    10.000\r\n";
-  const std::string outside = "\r\nsp  1\r\nma    -50.00     50.00    -12.00     0.000\r\n"
-                              "da    -60.00     50.00    -12.00    10.000\r\n";
+  const std::string header =
+      "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+      "Timestep 0 Level(s) 0.50 Porosity 0.25\r\n";
+  const std::string inside =
+      "\r\nsp  1\r\nma     50.00     50.00    -12.00     0.000\r\nsp  2\r\n"
+      "da     50.00     50.00    -24.00    10.000\r\n";
+  const std::string outside =
+      "\r\nsp  1\r\nma    -50.00     50.00    -12.00     0.000\r\n"
+      "da    -60.00     50.00    -12.00    10.000\r\n";
   TTempDir dir;
   TSilentFlowlineHost host;
   WriteBytes(dir / "in.#01", header + inside + outside);
@@ -201,10 +216,13 @@ TEST(ContinuationTest, WhatIsCopiedWithoutGoingOnAndACrossingFinished) {
   const std::string finished = Record3D("da", 50.0, 50.0, -26.0, 10.0 + 50.0 / DaysPerYear) + "\r\n";
   EXPECT_EQ(ReadBytes(dir / "out.#01"),
             "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s)  15.000\r\n"
-            "Timestep 0 Level(s) 0.50 Porosity 0.25\r\n" + inside + finished + outside);
+            "Timestep 0 Level(s) 0.50 Porosity 0.25\r\n" +
+                inside + finished + outside);
 
-  const std::string unlimited = "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 0.000\r\n"
-                                "Timestep 0 Level(s) 0.50 Porosity 0.25\r\n" + inside;
+  const std::string unlimited =
+      "Aqua-Rond Flowline File\r\nNode No.: 1 Aquifer 1 Downstream 8 line(s) 0.000\r\n"
+      "Timestep 0 Level(s) 0.50 Porosity 0.25\r\n" +
+      inside;
   WriteBytes(dir / "in.#01", unlimited);
   const TContinuation none = ContinueFlowlines(model, dir / "in.#01", dir / "out.#01", 5.0, host, nullptr, nullptr);
   ASSERT_EQ(none.Error, "");

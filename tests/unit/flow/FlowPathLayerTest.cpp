@@ -4,8 +4,8 @@
 
 #include "NetworkBuilders.h"
 #include "flow/ProfileLineLayer.h"
-#include "flow/Tsectie.h"
 #include "flow/TFlowLineTekening.h"
+#include "flow/Tsectie.h"
 #include "mapview/MapScale.h"
 #include "mapview/TNetwerk.h"
 #include "mapview/TRecordingCanvas.h"
@@ -88,9 +88,9 @@ TEST(FlowPathLayerTest, ProfileLineIsYellowInXorWithARedBandBesideThreeDimension
   map.view.AddLayer(std::make_unique<TFlowLineTekening>("deep.#02", 0x0000FF, true));
   map.canvas.Lines.clear();
   DrawProfileLine(map.view, line, 5.0);
-  EXPECT_EQ(map.canvas.Lines, (std::vector<std::string>{"xor on", "line 10,80 70,80 #FFFF00",
-                                                        "line 10,75 70,75 #FF0000", "line 10,85 70,85 #FF0000",
-                                                        "xor off"}));
+  EXPECT_EQ(map.canvas.Lines,
+            (std::vector<std::string>{"xor on", "line 10,80 70,80 #FFFF00", "line 10,75 70,75 #FF0000",
+                                      "line 10,85 70,85 #FF0000", "xor off"}));
 }
 
 }  // namespace

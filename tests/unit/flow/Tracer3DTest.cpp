@@ -241,9 +241,9 @@ TEST(Tracer3DTest, ShortFileHoldsASummaryPerNodeAndAResultPerLine) {
 }
 
 TEST(Tracer3DTest, StopTextsAreTwentyCharactersAndTheNodeInFour) {
-  for (TFlowStop stop : {TFlowStop::StepTooSmall, TFlowStop::OutsideModel, TFlowStop::KeyboardInterrupt,
-                         TFlowStop::NoHeadGradient, TFlowStop::OffScreen, TFlowStop::IntoWell,
-                         TFlowStop::IntoMarkedArea, TFlowStop::MaxTravelTime})
+  for (TFlowStop stop :
+       {TFlowStop::StepTooSmall, TFlowStop::OutsideModel, TFlowStop::KeyboardInterrupt, TFlowStop::NoHeadGradient,
+        TFlowStop::OffScreen, TFlowStop::IntoWell, TFlowStop::IntoMarkedArea, TFlowStop::MaxTravelTime})
     EXPECT_EQ(FlowStopText3D(stop, 12).size(), 20u) << FlowStopText3D(stop, 12);
   EXPECT_EQ(FlowStopText3D(TFlowStop::StopNearNode, 12), "Stop near node   12");
   EXPECT_EQ(FlowStopText3D(TFlowStop::StopNearNode, 12345), "Stop near node 12345");

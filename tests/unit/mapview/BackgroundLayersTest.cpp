@@ -44,13 +44,12 @@ TEST(DxfLayer, PrimitivesOnTheScreenAndThoseTooFarLeftOut) {
   layer.Stream = {{TDxfType::Line, 0, 0, 10, 5},
                   {TDxfType::Point, -5, 5, 0, 0},
                   {TDxfType::Ellipse, -10, -10, 0, 0},
-                  {TDxfType::Line, 0, 0, 20000, 0},  // its end at pixel 40050: not drawn
+                  {TDxfType::Line, 0, 0, 20000, 0},   // its end at pixel 40050: not drawn
                   {TDxfType::Line, 0, 0, 15000, 0}};  // pixel 30050: drawn, the canvas clips it
   layer.Draw(map.view);
-  EXPECT_EQ(map.canvas.Take(), (std::vector<std::string>{
-                                   "line 50,50 70,40 #FFFF00", "pixel 70,40 #FFFF00", "pixel 40,40 #FFFF00",
-                                   "ellipse 30,50 50,70 #FFFF00", "line 50,50 30050,50 #FFFF00",
-                                   "pixel 30050,50 #FFFF00"}));
+  EXPECT_EQ(map.canvas.Take(), (std::vector<std::string>{"line 50,50 70,40 #FFFF00", "pixel 70,40 #FFFF00",
+                                                         "pixel 40,40 #FFFF00", "ellipse 30,50 50,70 #FFFF00",
+                                                         "line 50,50 30050,50 #FFFF00", "pixel 30050,50 #FFFF00"}));
 }
 
 // --- world files and pictures ------------------------------------------------------------------
@@ -227,8 +226,8 @@ TEST_F(TPictureCase, APictureNotLoadedLeavesTheOtherLayersDrawing) {
 // --- map grid ----------------------------------------------------------------------------------
 
 TEST(MapGrid, ProposedSpacing) {
-  const std::vector<std::pair<double, double>> cases = {
-      {10000, 500}, {50000, 1000}, {100000, 5000}, {1000, 50}, {1.0e6, 50000}, {1.0e8, 5.0e6}};
+  const std::vector<std::pair<double, double>> cases = {{10000, 500}, {50000, 1000},  {100000, 5000},
+                                                        {1000, 50},   {1.0e6, 50000}, {1.0e8, 5.0e6}};
   for (const auto& [scale, spacing] : cases) {
     SCOPED_TRACE(scale);
     EXPECT_DOUBLE_EQ(ProposedGridSpacing(scale), spacing);

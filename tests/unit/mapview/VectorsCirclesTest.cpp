@@ -73,9 +73,9 @@ TEST(Vectors, ArrowsOfTheLongestLengthAtEveryDrawnNode) {
   // Nine nodes, three segments each (line and end pixel); the flow runs towards -x.
   EXPECT_EQ(drawn.size(), 9u * 3u * 2u);
   const std::vector<std::string> centre(drawn.begin() + 4 * 6, drawn.begin() + 5 * 6);
-  EXPECT_EQ(centre, (std::vector<std::string>{"line 75,50 25,50 #FF0000", "pixel 25,50 #FF0000",
-                                              "line 25,50 35,47 #FF0000", "pixel 35,47 #FF0000",
-                                              "line 25,50 35,53 #FF0000", "pixel 35,53 #FF0000"}));
+  EXPECT_EQ(centre,
+            (std::vector<std::string>{"line 75,50 25,50 #FF0000", "pixel 25,50 #FF0000", "line 25,50 35,47 #FF0000",
+                                      "pixel 35,47 #FF0000", "line 25,50 35,53 #FF0000", "pixel 35,53 #FF0000"}));
 
   // A zoom in by two: the arrows keep their length in metres, so they double on the screen.
   map.view.SetScale(map.view.Scale() / 2.0);
@@ -156,11 +156,17 @@ TEST(Circles, AreasFollowTheValuesAndNegativesTakeTheirColour) {
   };
   const std::string neg = ColorText(TGlobalOptions().NegativeDiscColor());
   const std::vector<TCase> cases = {
-      {"outlined", 40, false,
+      {"outlined",
+       40,
+       false,
        {"ellipse 10,50 50,90 #FF0000", "ellipse 40,60 60,80 #FF0000", "ellipse 50,50 90,90 " + neg}},
-      {"negative size draws as its magnitude", -40, false,
+      {"negative size draws as its magnitude",
+       -40,
+       false,
        {"ellipse 10,50 50,90 #FF0000", "ellipse 40,60 60,80 #FF0000", "ellipse 50,50 90,90 " + neg}},
-      {"discs", 40, true,
+      {"discs",
+       40,
+       true,
        {"ellipse 10,50 50,90 #FF0000 fill #FF0000 solid", "ellipse 40,60 60,80 #FF0000 fill #FF0000 solid",
         "ellipse 50,50 90,90 " + neg + " fill " + neg + " solid"}},
       {"size 0: a pixel", 0, false, {"pixel 30,70 #FF0000", "pixel 50,70 #FF0000", "pixel 70,70 " + neg}},

@@ -58,7 +58,7 @@ struct TMeshAtSides {
 TEST(GradedDivision, PointsIntervalsAndRatio) {
   struct TCase {
     double L, s0, s1;
-    int Points;           // -1: not checked
+    int Points;            // -1: not checked
     double FirstInterval;  // 0: not checked
     double Ratio;          // 0: not checked
   };
@@ -128,8 +128,8 @@ TEST(MeshGenerator, ASharedSideIsPlacedOnceWithoutLinks) {
       EXPECT_TRUE(node->IsBoundary());
     }
   }
-  EXPECT_EQ(onDiagonal, 14);     // 141.4 m at 10 m
-  EXPECT_EQ(boundary, 4 * 10);   // 100 m at 10 m: Trunc(100/10) a side, intervals of 9.09 m
+  EXPECT_EQ(onDiagonal, 14);    // 141.4 m at 10 m
+  EXPECT_EQ(boundary, 4 * 10);  // 100 m at 10 m: Trunc(100/10) a side, intervals of 9.09 m
   EXPECT_EQ(at.Mesh.StartNode(), 1);
   const TGenerationReport end = RunToEnd(at.Mesh);
   ASSERT_EQ(at.Mesh.Step(), GenerationStep::Complete) << end.Message;
@@ -171,7 +171,9 @@ TEST(MeshGenerator, QuadrangleDiagonals) {
     int Diagonal;
   };
   const std::vector<TCase> cases{
-      {"square, equal spacings: a tie", {{"0", "0", "10"}, {"100", "0", "10"}, {"100", "100", "10"}, {"0", "100", "10"}}, 13},
+      {"square, equal spacings: a tie",
+       {{"0", "0", "10"}, {"100", "0", "10"}, {"100", "100", "10"}, {"0", "100", "10"}},
+       13},
       {"square, 2 and 4 coarser than 1",
        {{"0", "0", "10"}, {"100", "0", "20"}, {"100", "100", "10"}, {"0", "100", "20"}},
        24},
@@ -246,7 +248,8 @@ TEST(MeshGenerator, AShapeListedTwiceLeavesNodesOutside) {
   const std::vector<TCellRow> fixed{{"0", "0", "100"},    {"1000", "0", "100"}, {"1000", "1000", "100"},
                                     {"0", "1000", "100"}, {"400", "400", "50"}, {"600", "400", "50"},
                                     {"600", "600", "50"}, {"400", "600", "50"}};
-  const std::vector<TCellRow> ring{{"1", "2", "6", "5"}, {"2", "3", "7", "6"}, {"3", "4", "8", "7"}, {"4", "1", "5", "8"}};
+  const std::vector<TCellRow> ring{
+      {"1", "2", "6", "5"}, {"2", "3", "7", "6"}, {"3", "4", "8", "7"}, {"4", "1", "5", "8"}};
   for (const int inner : {1, 2}) {
     SCOPED_TRACE(inner);
     TMeshAtSides at(fixed, {}, ring);
@@ -266,7 +269,11 @@ TEST(MeshGenerator, AShapeListedTwiceLeavesNodesOutside) {
 }
 
 TEST(MeshGenerator, AnUnusedFixedNodeFurthestLeftIsNamedAndTheFrontStartsOnTheOutline) {
-  TMeshAtSides at({{"-50", "50", "10"}, {"0", "0", "10"}, {"100", "0", "10"}, {"100", "100", "10"}, {"0", "100", "10"},
+  TMeshAtSides at({{"-50", "50", "10"},
+                   {"0", "0", "10"},
+                   {"100", "0", "10"},
+                   {"100", "100", "10"},
+                   {"0", "100", "10"},
                    {"50", "50", "10"}},
                   {}, {{"2", "3", "4", "5"}});
   const TGenerationReport report = at.Mesh.NextStep();
@@ -281,8 +288,12 @@ TEST(MeshGenerator, AnUnusedFixedNodeFurthestLeftIsNamedAndTheFrontStartsOnTheOu
 TEST(MeshGenerator, NearlyFlatShapesPlaceFiniteNodes) {
   // A sliver triangle and a quadrangle folded onto a line: whatever is placed is finite and
   // nothing loops or overflows (the sanitizer pass runs this too).
-  TMeshAtSides at({{"0", "0", "1"}, {"1000", "0", "100"}, {"500", "1e-9", "0.003"}, {"2000", "0", "5"},
-                   {"3000", "0", "5"}, {"2500", "0.000001", "5"}},
+  TMeshAtSides at({{"0", "0", "1"},
+                   {"1000", "0", "100"},
+                   {"500", "1e-9", "0.003"},
+                   {"2000", "0", "5"},
+                   {"3000", "0", "5"},
+                   {"2500", "0.000001", "5"}},
                   {{"1", "2", "3"}}, {{"4", "6", "5", "6"}});
   // The quadrangle lists 6 twice: refused before any node is placed.
   EXPECT_EQ(at.Mesh.NextStep().Message, "Duplicated nodes in quadrangle 1");
@@ -313,7 +324,10 @@ TEST(MeshGenerator, TablesAreValidated) {
       {"not a number", {{"1", "x", "3"}}, {}, "Error reading node 2 of triangle 1\n\"x\" is not a valid whole number"},
       {"quadrangle out of range", {}, {{"1", "2", "3", "9"}}, "Node 4 of quadrangle 1 is out of range (9)"},
       {"twice in a quadrangle", {}, {{"1", "2", "2", "4"}}, "Duplicated nodes in quadrangle 1"},
-      {"quadrangle blank", {}, {{"1", "2", "", "4"}}, "Error reading node 3 of quadrangle 1\n\"\" is not a valid whole number"},
+      {"quadrangle blank",
+       {},
+       {{"1", "2", "", "4"}},
+       "Error reading node 3 of quadrangle 1\n\"\" is not a valid whole number"},
   };
   const std::vector<TCellRow> square{{"0", "0", "10"}, {"100", "0", "10"}, {"100", "100", "10"}, {"0", "100", "10"}};
   for (const TCase& c : cases) {

@@ -25,10 +25,10 @@ using TPlace = std::array<double, 2>;
 
 /// One edit of a sequence, its nodes given by place so that renumbering does not matter.
 struct TEditStep {
-  const char* Op;            ///< swap, add, remove, removeBoundary, mark, unmarkAll, refine, removeMarked
-  std::vector<TPlace> At;    ///< the nodes the edit works on
-  const char* Refusal;       ///< "" when it is done, "beep" for a beep, else the exact text
-  bool KeepsArea = true;     ///< the triangles cover the same area afterwards
+  const char* Op;          ///< swap, add, remove, removeBoundary, mark, unmarkAll, refine, removeMarked
+  std::vector<TPlace> At;  ///< the nodes the edit works on
+  const char* Refusal;     ///< "" when it is done, "beep" for a beep, else the exact text
+  bool KeepsArea = true;   ///< the triangles cover the same area afterwards
 };
 
 TEditResult RunStep(TModel& model, const TEditStep& step) {
@@ -52,7 +52,8 @@ TEditResult RunStep(TModel& model, const TEditStep& step) {
 }
 
 bool NetworkMarkedModified(const std::vector<std::string>& calls) {
-  return std::any_of(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("modified Model"); });
+  return std::any_of(calls.begin(), calls.end(),
+                     [](const std::string& call) { return call.starts_with("modified Model"); });
 }
 
 void RunSequence(TModel& model, const std::vector<TEditStep>& steps) {
@@ -220,8 +221,8 @@ TEST(NetworkEditing, RemovingAnInteriorNodeOfSixAddsThreeConnections) {
 /// connections; q has fanCount more neighbours on a half circle below it.
 void BuildFanHole(TModel& model, int fanCount) {
   std::vector<TPoint> points{{0, 1}, {0, 0}, {2, 0.1, true}, {1, 2, true}, {-1, 2, true}, {-2, 0.1, true}};
-  std::vector<std::pair<int, int>> edges{{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 3},
-                                         {2, 6}, {3, 4}, {4, 5}, {5, 6}};
+  std::vector<std::pair<int, int>> edges{{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6},
+                                         {2, 3}, {2, 6}, {3, 4}, {4, 5}, {5, 6}};
   const double pi = std::acos(-1.0);
   for (int k = 0; k < fanCount; ++k) {
     const double angle = pi * (1.0 + (k + 1.0) / (fanCount + 1.0));
@@ -434,8 +435,8 @@ TEST(NetworkEditing, RefinedNodesFollowTheLowerEnd) {
   ASSERT_TRUE(RefineMarkedArea(model).Done);
   // Edges 2 - 5 (processed first), 1 - 2 and 1 - 5: each new node directly after its lower end.
   EXPECT_EQ(NodeAt(model, 15, 5), 0);
-  EXPECT_EQ(NodeAt(model, 10, 5), 5);   // middle of 2 - 5, after 2 (moved to 4)
-  EXPECT_EQ(NodeAt(model, 5, 0), 3);    // middle of 1 - 2 or 1 - 5: inserted at 2, then pushed
+  EXPECT_EQ(NodeAt(model, 10, 5), 5);  // middle of 2 - 5, after 2 (moved to 4)
+  EXPECT_EQ(NodeAt(model, 5, 0), 3);   // middle of 1 - 2 or 1 - 5: inserted at 2, then pushed
   EXPECT_EQ(NodeAt(model, 5, 5), 2);
   EXPECT_TRUE(model.Node(3)->IsBoundary());
   EXPECT_FALSE(model.Node(2)->IsBoundary());

@@ -16,8 +16,8 @@ TEST(NodeDrag, SnapGoesToTheNearestMultipleAndHalvesTowardsZero) {
     double Value, Spacing, Expected;
   };
   const std::vector<TCase> cases{
-      {12.4, 5.0, 10.0}, {12.6, 5.0, 15.0}, {12.5, 5.0, 10.0}, {-12.5, 5.0, -10.0},
-      {-12.6, 5.0, -15.0}, {0.4, 1.0, 0.0}, {7.3, 0.0, 7.3},
+      {12.4, 5.0, 10.0},   {12.6, 5.0, 15.0}, {12.5, 5.0, 10.0}, {-12.5, 5.0, -10.0},
+      {-12.6, 5.0, -15.0}, {0.4, 1.0, 0.0},   {7.3, 0.0, 7.3},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Value);
@@ -36,13 +36,13 @@ TEST(NodeDrag, MovesKeepingTheSmallestTriangle) {
     double AtX, AtY;  // where the node is afterwards
   };
   const std::vector<TStep> steps{
-      {12, 11, false, true, true, 12, 11},    // smallest triangle 80 % of before
-      {16, 11, false, true, false, 12, 11},   // 40 / 80 of the last accepted
-      {15, 11, false, true, true, 15, 11},    // 50 / 80
-      {12, 11, false, true, true, 12, 11},    // back: 80 / 50
+      {12, 11, false, true, true, 12, 11},      // smallest triangle 80 % of before
+      {16, 11, false, true, false, 12, 11},     // 40 / 80 of the last accepted
+      {15, 11, false, true, true, 15, 11},      // 50 / 80
+      {12, 11, false, true, true, 12, 11},      // back: 80 / 50
       {12, 11.5, false, false, false, 12, 11},  // the pointer left the view
-      {25, 10, false, true, false, 12, 11},   // folded: a negative area is never enough
-      {25, 10, true, true, true, 25, 10},     // Ctrl: any place
+      {25, 10, false, true, false, 12, 11},     // folded: a negative area is never enough
+      {25, 10, true, true, true, 25, 10},       // Ctrl: any place
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const TStep& s = steps[i];

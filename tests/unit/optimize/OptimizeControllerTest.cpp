@@ -81,7 +81,8 @@ TEST(OptimizeController, SensitivitiesOfAWellFollowTheClosedForm) {
     model.TopSystem.SetTop(node, 1, solved.Node(node)->Layers[1].H, K::Xtra);
   }
 
-  DtoOptimization data = CloseFit({Row("T1", "All Nodes", 100.0), Row("Q1", "All Nodes", 100.0), Row("H1", "All Nodes", 0.0)});
+  DtoOptimization data =
+      CloseFit({Row("T1", "All Nodes", 100.0), Row("Q1", "All Nodes", 100.0), Row("H1", "All Nodes", 0.0)});
   COptimizeController controller(model, data);
   controller.Run();
   // The vector never moved (a trial of S = 0 cannot gain), so J belongs to the start vector.
@@ -226,7 +227,8 @@ TEST(OptimizeController, StatusesAndWhatEachLeaves) {
     if (c.status == OptimizeStatus::HeadsOnly) {
       // The heads of the model as it is.
       SolveClosely(before);
-      for (int j = 1; j <= model.NodeCount(); ++j) EXPECT_NEAR(model.Node(j)->Layers[1].H, before.Node(j)->Layers[1].H, 1e-7);
+      for (int j = 1; j <= model.NodeCount(); ++j)
+        EXPECT_NEAR(model.Node(j)->Layers[1].H, before.Node(j)->Layers[1].H, 1e-7);
       EXPECT_EQ(data.MeanSumOfSquares, data.FinalSumOfSquares / 80.0);
     }
     if (c.status == OptimizeStatus::IterationLimit) {
@@ -324,8 +326,8 @@ TEST(OptimizeController, WorkersGiveBitIdenticalResults) {
   for (Tnode* node : model.Nodes) node->Layers[1].T *= 0.6;
   TModel original;
   original.CopyForCalculation(model);
-  const std::vector<TOptimizeRow> rows{Row("T1", "west", 100.0), Row("T1", "east", 100.0), Row("C1", "All Nodes", 100.0),
-                                       Row("DC1", "All Nodes", 100.0)};
+  const std::vector<TOptimizeRow> rows{Row("T1", "west", 100.0), Row("T1", "east", 100.0),
+                                       Row("C1", "All Nodes", 100.0), Row("DC1", "All Nodes", 100.0)};
 
   std::vector<DtoOptimization> results;
   std::vector<std::vector<double>> jacobians;
@@ -370,7 +372,8 @@ TEST(OptimizeController, DiscardingPutsBackEveryQuantityAndLeavesTheUndoSnapshot
   TModel before;
   before.CopyForCalculation(model);
 
-  DtoOptimization data = CloseFit({Row("T1", "All Nodes", 100.0), Row("DC1", "All Nodes", 100.0), Row("H0", "west", 0.0)});
+  DtoOptimization data =
+      CloseFit({Row("T1", "All Nodes", 100.0), Row("DC1", "All Nodes", 100.0), Row("H0", "west", 0.0)});
   COptimizeController controller(model, data);
   ASSERT_EQ(controller.Run(), OptimizeStatus::Found);
   EXPECT_NE(model.Node(20)->Layers[1].H, before.Node(20)->Layers[1].H);

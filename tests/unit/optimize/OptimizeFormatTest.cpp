@@ -102,14 +102,13 @@ TEST(OptimizeTables, TheSevenTablesOfAFinishedFit) {
   EXPECT_EQ(parameters.Rows[1],
             (std::vector<std::string>{"T1", "zone west", "           150.0", "     135.7", "     165.8"}));
   // H0: |p| + s.e. >= 8440.
-  EXPECT_EQ(parameters.Rows[2], (std::vector<std::string>{"H0", "All Nodes", "            0.25", RangeTooLargeLow,
-                                                          RangeTooLargeHigh}));
+  EXPECT_EQ(parameters.Rows[2],
+            (std::vector<std::string>{"H0", "All Nodes", "            0.25", RangeTooLargeLow, RangeTooLargeHigh}));
   EXPECT_EQ(ResidualsTable(data, model).Rows[1],
             (std::vector<std::string>{"1", "well", "3", "            1.510", "        1.500", "       0.010"}));
   EXPECT_EQ(CorrelationTable(data).Rows,
-            (std::vector<std::vector<std::string>>{{"", "", "T1", "H0"},
-                                                   {"T1", "zone west", "   100"},
-                                                   {"H0", "All Nodes", "   -50", "   100"}}));
+            (std::vector<std::vector<std::string>>{
+                {"", "", "T1", "H0"}, {"T1", "zone west", "   100"}, {"H0", "All Nodes", "   -50", "   100"}}));
   EXPECT_EQ(EigenvectorsTable(data).Rows,
             (std::vector<std::vector<std::string>>{{"Eigenvalues", "       1", "     400"},
                                                    {"Eigenvectors", "   0.6000", "  -0.8000"},

@@ -61,9 +61,9 @@ TEST(OptimizeParameters, CodesOfferedAndAccepted) {
   TModel model;
   TwoAquiferTopSystemModel(model, 1.0, 0.7, true);
   EXPECT_EQ(OptimizeCodeList(model),
-            (std::vector<std::string>{"H0", "C1", "T1", "H1", "Q1", "AF1", "AD1", "C2", "T2", "H2", "Q2", "AF2",
-                                      "AD2", "PPN", "RH1", "RC1", "RI1", "RH2", "RC2", "RI2", "DH1", "DC1", "EH1",
-                                      "EL1", "EM1", "WH1", "WC1", "WL1"}));
+            (std::vector<std::string>{"H0",  "C1",  "T1",  "H1",  "Q1",  "AF1", "AD1", "C2",  "T2",  "H2",
+                                      "Q2",  "AF2", "AD2", "PPN", "RH1", "RC1", "RI1", "RH2", "RC2", "RI2",
+                                      "DH1", "DC1", "EH1", "EL1", "EM1", "WH1", "WC1", "WL1"}));
   for (const char* code : {"t1", "H0", "ppn", "ad2", "WL1"}) EXPECT_TRUE(ParseOptimizeCode(code, model)) << code;
   for (const char* code : {"T3", "MT1", "X1", "S1", "DH2", "C0", "TOP", "", "lb1"})
     EXPECT_FALSE(ParseOptimizeCode(code, model)) << code;
@@ -96,8 +96,10 @@ TEST(OptimizeParameters, EachKindActsWhereItShould) {
       {"Q2", "All Nodes", 150.0, [](const TModel&, const Tnode& n) { return n.Layers[2].Q != 0.0; }},
       {"AD1", "east", 170.0, [&](const TModel&, const Tnode& n) { return !west(n); }},
       {"AF1", "All Nodes", 50.0, [](const TModel&, const Tnode&) { return true; }},
-      {"PPN", "All Nodes", 80.0, [&](const TModel& m, const Tnode& n) { return top(m, n, 0, K::Precipitation) != 0.0; }},
-      {"DH1", "All Nodes", 0.2, [&](const TModel& m, const Tnode& n) { return top(m, n, 1, K::DrainResistance) != 0.0; }},
+      {"PPN", "All Nodes", 80.0,
+       [&](const TModel& m, const Tnode& n) { return top(m, n, 0, K::Precipitation) != 0.0; }},
+      {"DH1", "All Nodes", 0.2,
+       [&](const TModel& m, const Tnode& n) { return top(m, n, 1, K::DrainResistance) != 0.0; }},
       {"RH2", "All Nodes", 0.1,
        [&](const TModel& m, const Tnode& n) {
          return top(m, n, 2, K::RiverResistance) != 0.0 || top(m, n, 2, K::RiverInfiltration) != 0.0;

@@ -185,10 +185,11 @@ TEST_F(BatchFixture, PathChecksItsPrerequisitesBeforeItTracesFlowlines) {
 TEST_F(BatchFixture, PathContinuesAFlowlineFileAndLogsItsSettingsBeforeAnyError) {
   // A line of the small model (TOP 10, MC1 2, MT1 20) that was traced until its maximum of 10
   // years; the record after it is damaged in the second file.
-  const std::string header = "Aqua-Rond Flowline File\r\nNode No.: 6 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
-                             "Timestep 1 Level(s) 0.50 Porosity 0.30\r\n\r\nsp  1\r\n"
-                             "ma    150.00     50.00     -2.00     0.000\r\n"
-                             "da    160.00     50.00     -2.00    10.000\r\n";
+  const std::string header =
+      "Aqua-Rond Flowline File\r\nNode No.: 6 Aquifer 1 Downstream 8 line(s) 10.000\r\n"
+      "Timestep 1 Level(s) 0.50 Porosity 0.30\r\n\r\nsp  1\r\n"
+      "ma    150.00     50.00     -2.00     0.000\r\n"
+      "da    160.00     50.00     -2.00    10.000\r\n";
   WriteBytes(dir / "good.#01", header);
   WriteBytes(dir / "bad.#01", header + "da 1 2\r\n");
   const std::string settings = "\t\tFlowlines Downstream time step (y) 1 levels 0.50 Porosity 0.30";
@@ -212,7 +213,8 @@ TEST_F(BatchFixture, PathContinuesAFlowlineFileAndLogsItsSettingsBeforeAnyError)
     const std::vector<std::string> log =
         RunBatch("LOAD FEM=small.fem Thickness=thi\nTIME DAYS=365.24\nPATH OUT.#02=" + c.file);
     ASSERT_GE(log.size(), c.logTail.size());
-    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.logTail.size()), log.end()), c.logTail);
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.logTail.size()), log.end()),
+              c.logTail);
   }
   // The good file went on by a year; the bad one left nothing.
   TTextReader result(dir / "OUT.#02");

@@ -30,7 +30,9 @@ TEST(HeadingAnchorTest, KeepsLettersDigitsAndDashesAndTurnsBlanksIntoDashes) {
       {"  Trimmed  ", "trimmed"},
       {"Snake_case stays", "snake_case-stays"},
       {"Flowline files (.#nn, short files .Ann)", "flowline-files-nn-short-files-ann"},
-      {"m\xC2\xB3/d", "m\xC2\xB3" "d"},
+      {"m\xC2\xB3/d",
+       "m\xC2\xB3"
+       "d"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Heading);

@@ -37,11 +37,11 @@ struct TCalcOptionsStored {
 /// ("&Cancel").
 class TCalcOptionsForm {
 public:
-  static constexpr int MinimumIterations = 20;      ///< lowest value of both iteration fields
-  static constexpr int MaximumIterations = 100000;  ///< highest value of both iteration fields
-  static constexpr double MaximumRelax = 10.0;      ///< highest relaxation factor that may be typed
+  static constexpr int MinimumIterations = 20;                         ///< lowest value of both iteration fields
+  static constexpr int MaximumIterations = 100000;                     ///< highest value of both iteration fields
+  static constexpr double MaximumRelax = 10.0;                         ///< highest relaxation factor that may be typed
   static constexpr int OptionsHelpContext = HelpContext::CalcOptions;  ///< help topic of the page "Options"
-  static constexpr int BatchHelpContext = HelpContext::BatchEditor;   ///< help topic of the batch editor
+  static constexpr int BatchHelpContext = HelpContext::BatchEditor;    ///< help topic of the batch editor
 
   /// A form over options (whose CalcOptions must be io's) and io's model and registry.
   TCalcOptionsForm(TGlobalOptions& options, TEFileInOut& io);
