@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "MessagePrompt.h"
@@ -492,7 +493,11 @@ private slots:
              QFileInfo(copy).absoluteFilePath());
 
     // A copy made before is opened as the user left it.
-    const TExample polder = TfrmFirstStart::FindExamples(Example("")).at(1);
+    const QList<TExample> examples = TfrmFirstStart::FindExamples(Example(""));
+    const auto found = std::find_if(examples.begin(), examples.end(),
+                                    [](const TExample& e) { return QFileInfo(e.Folder).fileName() == "polder"; });
+    QVERIFY(found != examples.end());
+    const TExample polder = *found;
     QCOMPARE(polder.Title, QString("Polder between two dikes and a river"));
     QFile changed(documents.filePath("polder/polder.ppn"));
     QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
