@@ -70,8 +70,16 @@ bool OrderNeighbours(Tnode& node) {
   entries.reserve(static_cast<std::size_t>(degree));
   for (Tnode* neighbour : node.Neighbours)
     entries.push_back({Direction(neighbour->Y - node.Y, neighbour->X - node.X), neighbour});
-  // Ascending direction; equal directions keep their order.
-  std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.Angle < b.Angle; });
+  // Ascending direction. Two neighbours in one direction (only a folded network has them) go
+  // nearer first, then by number, so that the order never depends on the order read: a network
+  // written and read again keeps its lists.
+  std::sort(entries.begin(), entries.end(), [&node](const TEntry& a, const TEntry& b) {
+    if (a.Angle != b.Angle) return a.Angle < b.Angle;
+    const double da = std::hypot(a.Neighbour->X - node.X, a.Neighbour->Y - node.Y);
+    const double db = std::hypot(b.Neighbour->X - node.X, b.Neighbour->Y - node.Y);
+    if (da != db) return da < db;
+    return a.Neighbour->Number < b.Neighbour->Number;
+  });
 
   std::vector<Tnode*> sorted;
   sorted.reserve(entries.size());
